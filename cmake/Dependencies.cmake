@@ -1,0 +1,28 @@
+# Third-party libraries, all from Debian packages (scripts/bootstrap installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(yaml-cpp CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CLI11 CONFIG QUIET)
+find_package(glm CONFIG QUIET)
+
+if(NOT TARGET glm::glm)
+  add_library(glm_headers INTERFACE)
+  add_library(glm::glm ALIAS glm_headers)
+endif()
+
+pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+
+# Bullet's config file has broken relative paths: use the module.
+find_package(Bullet QUIET MODULE)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
+find_library(RECAST_LIB Recast)
+find_library(DETOUR_LIB Detour)
+find_library(DETOURCROWD_LIB DetourCrowd)
+
+find_package(SDL2 CONFIG QUIET)
+pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+
+find_package(GTest QUIET)
+find_package(benchmark QUIET)

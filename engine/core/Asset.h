@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+struct TypeInfo;
+
+// Shared designer data loaded from content/assets (or a file such as a .png or .wav).
+class Asset : public Object {
+public:
+    const std::string& assetPath() const { return path_; }  // path under assets/ without extension
+    void setAssetPath(std::string p) { path_ = std::move(p); }
+    const TypeInfo* typeInfo() const { return type_; }
+    void setTypeInfo(const TypeInfo* t) { type_ = t; }
+    std::string DisplayName() const override { return path_; }
+
+private:
+    std::string path_;
+    const TypeInfo* type_ = nullptr;
+};
+
+template <class T>
+using AssetRef = std::shared_ptr<T>;
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// Where services plug into the frame (see Engine::Frame for the order).
+enum class FramePhase {
+    SceneLoad,   // 1: pending scene loads advance and activate
+    Input,       // 2: input is sampled
+    Physics,     // 3: inside each fixed step, after FixedUpdate and fixed-step routines
+    Animation,   // 6: animators evaluate
+    Late,        // 7: after LateUpdate: camera brain, timelines, tweens, UI
+    Render,      // 8
+    EndOfFrame,  // 9: after end-of-frame routines and deferred destruction
+    Count
+};
+
+struct EngineConfig {
+    float fixedDeltaTime = 0.02f;  // seconds of scaled time per fixed step
+    int maxFixedStepsPerFrame = 17;  // covers the 1/3 s frame cap at 0.02 s
+};
+
+// Owns the scenes, the frame loop, the per-frame callback lists, routines and delayed calls.
+// One engine is current at a time (the last constructed).
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame of dt seconds of real time.
+    void Frame(float dt);
+    long frameIndex() const { return Time::frameCount(); }
+
+    // Scenes. The persistent scene always exists and survives scene changes.
+    Scene* CreateScene(const std::string& name);
+    Scene* persistentScene() const { return scenes_.front().get(); }
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene* s) { active_ = s; }
+    std::vector<Scene*> loadedScenes() const;  // persistent first, then in load order
+    Scene* FindScene(const std::string& name) const;
+    void UnloadScene(Scene* s);  // destroys its objects now
+
+    // Objects. A new object is live at once unless building (the content loader builds trees
+    // with building = true, then calls Activate on each root).
+    GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr, Scene* scene = nullptr,
+                                 bool building = false);
+    void Activate(GameObject* root);  // ends building for the tree and runs Awake/OnEnable
+    void Destroy(GameObject* obj, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    void DestroyImmediate(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    void MoveToScene(GameObject* root, Scene* scene);
+    // Copy of a live object's tree (every registered component's designer fields copied);
+    // references into the copied tree point at the copy.
+    GameObject* Instantiate(GameObject* original, const Vec3* position = nullptr, const Quat* rotation = nullptr,
+                            Transform* parent = nullptr);
+
+    // Searches over the loaded scenes, in scene and hierarchy order.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* FindWithTag(const std::string& tag) const;  // active objects only
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* Find(const std::string& path) const;  // "Root/Child", active roots
+    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const;
+
+    // Frame hooks for services. Lower order runs first within a phase.
+    int AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    void RemoveHook(int id);
+
+    void BroadcastApplicationPause(bool paused);
+
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayed_; }
+    const EngineConfig& config() const { return config_; }
+    size_t updateListSize() const;
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void OnAttached(Component* c);
+    void OnActiveChanged(GameObject* go, bool wasActive);
+    void OnEnabledChanged(Component* c);
+
+private:
+    void RunAwakeEnable(GameObject* go);
+    void RunDisable(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void AddToLists(Component* c);
+    void RemoveFromLists(Component* c);
+    void Dispatch(int list, void (Component::*fn)(), const char* name);
+    void RunStarts();
+    void RunHooks(FramePhase p);
+    void FlushDestroy();
+    void DestroyTree(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void Release(GameObject* go);  // frees the object and its subtree's ownership
+    void Walk(GameObject* go, const std::function<void(GameObject*)>& fn, bool includeInactive) const;
+
+    EngineConfig config_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    int nextSceneHandle_ = 0;
+
+    std::vector<Component*> lists_[3];
+    int iterating_[3] = {0, 0, 0};
+    bool dirty_[3] = {false, false, false};
+    std::vector<Ref<Component>> startQueue_, startRun_;
+
+    struct Hook {
+        int id;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_[int(FramePhase::Count)];
+    int nextHook_ = 1;
+
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    struct TimedDestroy {
+        double due;
+        Ref<Object> target;
+        bool isObject;
+    };
+    std::vector<TimedDestroy> timedDestroy_;
+
+    double fixedAccumulator_ = 0;
+    RoutineScheduler routines_;
+    DelayedCalls delayed_;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    for (Scene* s : loadedScenes()) {
+        for (GameObject* r : s->roots()) {
+            if (!includeInactive && !r->activeSelf()) continue;
+            found = r->GetComponentInChildren<T>(includeInactive);
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Scene* s : loadedScenes())
+        for (GameObject* r : s->roots())
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+}  // namespace engine
