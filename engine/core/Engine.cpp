@@ -38,6 +38,7 @@ Engine::~Engine() {
     while (!p->roots_.empty()) DestroyImmediate(p->roots_.back());
     routines_.Clear();
     delayed_.Clear();
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
     if (g_engine == this) g_engine = nullptr;
 }
 

@@ -2,6 +2,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
@@ -27,6 +29,13 @@ enum class FramePhase {
 struct EngineConfig {
     float fixedDeltaTime = 0.02f;  // seconds of scaled time per fixed step
     int maxFixedStepsPerFrame = 17;  // covers the 1/3 s frame cap at 0.02 s
+};
+
+// Base of per-engine services (physics world, navmesh, audio mixer...). Owned by the engine and
+// destroyed after its scenes, so components may still reach them in OnDisable/OnDestroy.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
 };
 
 // Owns the scenes, the frame loop, the per-frame callback lists, routines and delayed calls.
@@ -84,6 +93,22 @@ public:
 
     void BroadcastApplicationPause(bool paused);
 
+    // Per-engine services, one per type.
+    template <class T>
+    T* GetService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <class T, class... A>
+    T& AddService(A&&... args) {
+        if (T* t = GetService<T>()) return *t;
+        auto p = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *p;
+        services_[std::type_index(typeid(T))] = std::move(p);
+        serviceOrder_.push_back(std::type_index(typeid(T)));
+        return ref;
+    }
+
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayed_; }
     const EngineConfig& config() const { return config_; }
@@ -137,6 +162,8 @@ private:
     };
     std::vector<TimedDestroy> timedDestroy_;
 
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+    std::vector<std::type_index> serviceOrder_;
     double fixedAccumulator_ = 0;
     RoutineScheduler routines_;
     DelayedCalls delayed_;

@@ -1,0 +1,1 @@
+#include "engine/services/Screen.h"
