@@ -16,6 +16,9 @@ public:
     const TypeInfo* typeInfo() const { return type_; }
     void setTypeInfo(const TypeInfo* t) { type_ = t; }
     std::string DisplayName() const override { return path_; }
+    // Called by the loader once every field is set; a non-empty result is a load error
+    // ("unknown state 'Run' in transition 3") reported at the asset file's position.
+    virtual std::string Validate() { return {}; }
 
 private:
     std::string path_;
