@@ -41,8 +41,28 @@ public:
     }
     // Loaders for non-YAML files by extension (".png", ".wav"), registered by the modules that own them.
     using FileLoader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& assetPath)>;
-    static void RegisterFileLoader(const std::string& extension, const std::string& folder, FileLoader loader);
+    // producedType: the asset class it makes; a missing file for a field of that type is then one
+    // warning and an empty field (a safe fallback) instead of a load error.
+    static void RegisterFileLoader(const std::string& extension, const std::string& folder, FileLoader loader,
+                                   const std::type_info* producedType = nullptr);
     static void ClearAssetCache();
+    // For the loader: the asset a field names. nullptr with err set when it is an error; nullptr
+    // with err empty when a missing file has a safe fallback (one warning was logged).
+    static std::shared_ptr<Asset> LoadAssetForField(const std::string& path, const TypeInfo* expected,
+                                                    const std::type_info* expectedCpp, std::string& err);
 };
+
+// A prefab as a field value: the name of a file in content/prefabs.
+class Prefab : public Asset {
+public:
+    const std::string& name() const { return assetPath(); }
+    GameObject* Instantiate(const Vec3* position = nullptr, const Quat* rotation = nullptr,
+                            Transform* parent = nullptr) const {
+        return Content::InstantiatePrefab(name(), position, rotation, parent);
+    }
+};
+
+// Registers Prefab and the content loader's own types. Idempotent.
+void RegisterContentTypes();
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
     const std::string& sceneName() const { return scene_; }
 
 private:
-    friend class SceneManager;
+    friend class SceneManagerAccess;
     std::string scene_;
     float progress_ = 0;
     bool done_ = false;

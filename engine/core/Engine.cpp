@@ -502,7 +502,7 @@ void Engine::BroadcastApplicationPause(bool paused) {
 // ---- searches ----------------------------------------------------------------------------------
 
 void Engine::Walk(GameObject* go, const std::function<void(GameObject*)>& fn, bool includeInactive) const {
-    if (!includeInactive && !go->activeSelf_) return;
+    if (go->building_ || (!includeInactive && !go->activeSelf_)) return;
     fn(go);
     for (Transform* c : go->transform_->children_) Walk(c->gameObject(), fn, includeInactive);
 }

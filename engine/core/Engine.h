@@ -174,7 +174,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     for (Scene* s : loadedScenes()) {
         for (GameObject* r : s->roots()) {
-            if (!includeInactive && !r->activeSelf()) continue;
+            if (r->building() || (!includeInactive && !r->activeSelf())) continue;
             found = r->GetComponentInChildren<T>(includeInactive);
             if (found) return found;
         }
@@ -187,7 +187,8 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Scene* s : loadedScenes())
         for (GameObject* r : s->roots())
-            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            if (!r->building())
+                for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
     return out;
 }
 

@@ -1,0 +1,171 @@
+#include "engine/content/Dump.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <yaml-cpp/yaml.h>
+
+#include "engine/core/EventList.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+namespace {
+
+std::string RefText(Object* o) {
+    if (!o) return "null";
+    if (auto* c = dynamic_cast<Component*>(o)) {
+        if (dynamic_cast<Transform*>(c)) return c->gameObject()->transform()->Path();
+        return c->gameObject()->transform()->Path() + ":" + c->TypeName();
+    }
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g->transform()->Path();
+    return o->DisplayName();
+}
+
+void EmitFloats(YAML::Emitter& out, std::initializer_list<float> v) {
+    out << YAML::Flow << YAML::BeginSeq;
+    for (float f : v) out << f;
+    out << YAML::EndSeq;
+}
+
+void EmitField(YAML::Emitter& out, void* field, const FieldType* t) {
+    switch (t->kind) {
+        case FieldKind::Bool: out << *static_cast<bool*>(field); break;
+        case FieldKind::Int: out << *static_cast<int*>(field); break;
+        case FieldKind::Float: out << *static_cast<float*>(field); break;
+        case FieldKind::String: out << YAML::DoubleQuoted << *static_cast<std::string*>(field); break;
+        case FieldKind::Vec2: {
+            auto v = *static_cast<Vec2*>(field);
+            EmitFloats(out, {v.x, v.y});
+            break;
+        }
+        case FieldKind::Vec3: {
+            auto v = *static_cast<Vec3*>(field);
+            EmitFloats(out, {v.x, v.y, v.z});
+            break;
+        }
+        case FieldKind::Vec4: {
+            auto v = *static_cast<Vec4*>(field);
+            EmitFloats(out, {v.x, v.y, v.z, v.w});
+            break;
+        }
+        case FieldKind::Quat: {
+            auto e = math::ToEuler(*static_cast<Quat*>(field));
+            EmitFloats(out, {e.x, e.y, e.z});
+            break;
+        }
+        case FieldKind::Color: {
+            auto c = *static_cast<Color*>(field);
+            EmitFloats(out, {c.r, c.g, c.b, c.a});
+            break;
+        }
+        case FieldKind::Enum: {
+            int v = t->getInt(field);
+            const EnumInfo* e = t->Enum();
+            const std::string* n = e ? e->NameOf(v) : nullptr;
+            if (n)
+                out << *n;
+            else
+                out << v;
+            break;
+        }
+        case FieldKind::ObjectRef: out << RefText(t->getObject(field)); break;
+        case FieldKind::AssetRef: {
+            auto a = t->getAsset(field);
+            out << (a ? a->assetPath() : std::string("null"));
+            break;
+        }
+        case FieldKind::EventList: {
+            auto* list = static_cast<EventList*>(field);
+            out << YAML::BeginSeq;
+            for (auto& c : list->calls())
+                out << RefText(c.target.get()) + (c.component.empty() ? "" : ":" + c.component) + "." + c.method + "()";
+            out << YAML::EndSeq;
+            break;
+        }
+        case FieldKind::Array: {
+            out << YAML::BeginSeq;
+            for (size_t i = 0, n = t->size(field); i < n; ++i) EmitField(out, t->at(field, i), t->element);
+            out << YAML::EndSeq;
+            break;
+        }
+        case FieldKind::Record: {
+            out << YAML::BeginMap;
+            if (const TypeInfo* r = t->RefType())
+                for (auto* f : r->AllFields()) {
+                    out << YAML::Key << f->name << YAML::Value;
+                    EmitField(out, f->address(field), f->type);
+                }
+            out << YAML::EndMap;
+            break;
+        }
+    }
+}
+
+void EmitObject(YAML::Emitter& out, GameObject* go) {
+    Transform* t = go->transform();
+    Vec3 p = t->position();
+    out << YAML::BeginMap;
+    out << YAML::Key << "path" << YAML::Value << t->Path();
+    out << YAML::Key << "active" << YAML::Value << go->activeSelf();
+    out << YAML::Key << "activeInHierarchy" << YAML::Value << go->activeInHierarchy();
+    out << YAML::Key << "tag" << YAML::Value << go->tag();
+    out << YAML::Key << "layer" << YAML::Value << go->layer();
+    out << YAML::Key << "position" << YAML::Value;
+    EmitFloats(out, {p.x, p.y, p.z});
+    out << YAML::Key << "components" << YAML::Value << YAML::BeginSeq;
+    for (auto& c : go->components()) {
+        out << YAML::BeginMap << YAML::Key << "type" << YAML::Value << c->TypeName();
+        out << YAML::Key << "enabled" << YAML::Value << c->enabled();
+        if (const TypeInfo* ti = c->typeInfo()) {
+            auto fields = ti->AllFields();
+            if (!fields.empty()) {
+                out << YAML::Key << "fields" << YAML::Value << YAML::BeginMap;
+                for (auto* f : fields) {
+                    out << YAML::Key << f->name << YAML::Value;
+                    EmitField(out, f->address(static_cast<Object*>(c.get())), f->type);
+                }
+                out << YAML::EndMap;
+            }
+        }
+        out << YAML::EndMap;
+    }
+    out << YAML::EndSeq << YAML::EndMap;
+    for (Transform* ch : t->children()) EmitObject(out, ch->gameObject());
+}
+
+}  // namespace
+
+std::string DumpScenes(const Engine& engine) {
+    YAML::Emitter out;
+    out << YAML::BeginMap << YAML::Key << "scenes" << YAML::Value << YAML::BeginSeq;
+    for (Scene* s : engine.loadedScenes()) {
+        out << YAML::BeginMap << YAML::Key << "name" << YAML::Value << s->name();
+        out << YAML::Key << "objects" << YAML::Value << YAML::BeginSeq;
+        for (GameObject* r : s->roots()) EmitObject(out, r);
+        out << YAML::EndSeq << YAML::EndMap;
+    }
+    out << YAML::EndSeq << YAML::EndMap;
+    return std::string(out.c_str()) + "\n";
+}
+
+bool WriteDump(const Engine& engine, const std::string& file) {
+    std::string text = DumpScenes(engine);
+    std::string tmp = file + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f || !(f << text) || !f.flush()) {
+            Log::Error("Could not write the dump to '" + file + "'");
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        Log::Error("Could not write the dump to '" + file + "': " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
