@@ -1,14 +1,22 @@
 #pragma once
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
+// One named float property of a material, as designers write it: { name: _Alpha, value: 0.5 }.
+struct MaterialFloat {
+    std::string name;
+    float value = 0;
+};
+
 // Surface look, shared by renderers. Named float properties ("_Alpha", "_Panner", "_Flame")
-// are what game code animates; the renderer maps each to a visible effect.
+// are what game code animates; the renderer maps each to a visible effect. The asset is shared:
+// a change is seen by every renderer using it (Clone for a private copy).
 class Material : public Asset {
 public:
     Color color{1, 1, 1, 1};
@@ -16,13 +24,25 @@ public:
     Color emission{0, 0, 0, 1};
     bool transparent = false;
     bool additive = false;
-    std::map<std::string, float> floats;
+    std::vector<MaterialFloat> floats;  // unique names, designer order
 
-    float GetFloat(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { floats[name] = v; }
-    bool HasProperty(const std::string& name) const { return floats.count(name) > 0; }
+    float GetFloat(const std::string& name) const;  // 0 when absent
+    void SetFloat(const std::string& name, float v);  // adds the property when absent
+    bool HasProperty(const std::string& name) const;
     Color GetColor() const { return color; }
-    void SetColor(const Color& c) { color = c; }
+    void SetColor(const Color& c) {
+        color = c;
+        ++version_;
+    }
+    // Bumped on every change made through the setters; renderers compare it to re-upload.
+    uint32_t version() const { return version_; }
+
+    std::shared_ptr<Material> Clone() const;
+    std::string Validate() override;  // duplicate property names are a load error
+
+private:
+    const MaterialFloat* Find(const std::string& name) const;
+    uint32_t version_ = 0;
 };
 
 }  // namespace engine
