@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// Registers Camera, CameraBrain, VirtualCamera, OrbitCamera, ImpulseSource and their records and
+// enums, and the timeline's "Camera" track. Safe to call more than once.
+void RegisterCameraTypes();
+// Adds the camera service (virtual camera list, brains, impulses) and its frame hooks (idempotent;
+// the components also install it on first use).
+void InstallCamera(Engine& engine);
+
+}  // namespace engine
