@@ -1,0 +1,67 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& exitCode) {
+    CLI::App cli{"Quorvalin: a hero, a city, missions."};
+    long frames = 0;
+    double seconds = 0;
+    unsigned long long seed = 0;
+    std::vector<std::string> prefs;
+    cli.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames");
+    cli.add_option("--scene", o.scene, "start in this scene instead of the splash");
+    auto* fr = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
+    auto* sec = cli.add_option("--seconds", seconds, "stop after S seconds of unscaled time")->check(CLI::PositiveNumber);
+    fr->excludes(sec);
+    auto* sd = cli.add_option("--seed", seed, "fix the random generator");
+    cli.add_option("--data-dir", o.dataDir, "preferences and save file location");
+    cli.add_option("--set-pref", prefs, "store a preference KEY=INT before the first frame");
+    cli.add_option("--input", o.inputScript, "scripted input file")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "record this run's input for replay");
+    cli.add_flag("--autoplay", o.autoplay, "a bot plays the running mission");
+    cli.add_option("--content", o.contentDir, "content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--dump", o.dumpFile, "at the end, write every loaded scene's objects as YAML");
+    cli.add_option("--screenshot", o.screenshot, "render and save the last frame (PNG)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = cli.exit(e);
+        return false;
+    } catch (const CLI::ParseError& e) {
+        std::string what = e.what();
+        if (auto nl = what.find('\n'); nl != std::string::npos) what = what.substr(0, nl);
+        error = what;
+        exitCode = 2;
+        return false;
+    }
+    if (*fr) o.frames = frames;
+    if (*sec) o.seconds = seconds;
+    if (*sd) o.seed = seed;
+    for (auto& p : prefs) {
+        auto eq = p.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            error = "--set-pref expects KEY=INT, got '" + p + "'";
+            exitCode = 2;
+            return false;
+        }
+        std::string key = p.substr(0, eq), val = p.substr(eq + 1);
+        char* end = nullptr;
+        long v = std::strtol(val.c_str(), &end, 10);
+        if (val.empty() || *end || v < INT32_MIN || v > INT32_MAX) {
+            error = "--set-pref " + key + ": '" + val + "' is not an integer";
+            exitCode = 2;
+            return false;
+        }
+        o.prefs.emplace_back(key, int(v));
+    }
+    if (!o.screenshot.empty() && o.screenshot.size() < 5) {
+        error = "--screenshot expects a .png file name";
+        exitCode = 2;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Window.h"
+
+// How the window loop runs. engine::RenderOptions (engine/render/Window.h) sets up the window
+// itself and is passed to engine::InstallRender before RunWindowed.
+struct WindowOptions {
+    std::string screenshotPath;  // written from the last frame when the loop ends; "" = none
+    long frames = 0;             // stop after this many frames; 0 = no limit
+    double seconds = 0;          // stop after this much unscaled game time; 0 = no limit
+    float fixedFrameTime = 0;    // > 0: every frame advances by this many seconds (reproducible
+                                 // offscreen runs); 0 = real frame time
+    int frameRateCap = 0;        // frames per second when the game sets no target and vsync is
+                                 // off or refused; 0 = no cap
+};
+
+// Runs the engine in the window opened by engine::InstallRender until the window is closed,
+// the game quits, or a limit is reached. Real frame time drives each engine.Frame; the frame
+// rate follows Application::targetFrameRate (or frameRateCap); F11 toggles fullscreen; focus loss
+// and minimising broadcast application pause. Returns the process exit code.
+int RunWindowed(engine::Engine& engine, const WindowOptions& options);

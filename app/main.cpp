@@ -1,0 +1,80 @@
+// quorvalin: play in a window, or headless for tests and bots.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/Headless.h"
+#include "app/Modules.h"
+#include "app/Options.h"
+#include "engine/content/Content.h"
+#include "engine/content/Dump.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/services/DataDir.h"
+#include "engine/services/Prefs.h"
+#ifdef QV_HAS_WINDOW
+#include "app/Windowed.h"
+#endif
+
+namespace {
+
+int Fail(const std::string& line, int code) {
+    std::fprintf(stderr, "quorvalin: %s\n", line.c_str());
+    return code;
+}
+
+std::filesystem::path DefaultContent(const char* argv0) {
+    // Next to an installed binary first, then the source tree it was built from.
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!ec)
+        for (auto p : {exe.parent_path() / "content", exe.parent_path() / "../share/quorvalin/content"})
+            if (std::filesystem::is_directory(p / "scenes")) return p;
+    (void)argv0;
+    return QV_CONTENT_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options opt;
+    std::string error;
+    int code = 0;
+    if (!app::ParseOptions(argc, argv, opt, error, code)) return error.empty() ? code : Fail(error, code);
+
+    std::filesystem::path content = opt.contentDir.empty() ? DefaultContent(argv[0]) : std::filesystem::path(opt.contentDir);
+    if (!std::filesystem::is_directory(content / "scenes"))
+        return Fail("no content folder with scenes/ at '" + content.string() + "' (use --content DIR)", 2);
+    engine::Content::SetRoot(content);
+    if (!engine::Content::SceneExists(opt.scene))
+        return Fail("no scene named '" + opt.scene + "' in " + (content / "scenes").string(), 2);
+
+    if (!opt.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.dataDir, ec);
+        if (ec) return Fail("cannot use the data directory '" + opt.dataDir + "': " + ec.message(), 2);
+        engine::DataDir::Set(opt.dataDir);
+    }
+    engine::Prefs::Open(engine::DataDir::File("prefs.db"));
+    if (!engine::Prefs::Store().ok()) return Fail("cannot open the preferences in " + engine::DataDir::Get(), 1);
+    for (auto& [k, v] : opt.prefs) engine::Prefs::SetInt(k, v);
+
+    engine::Random::Seed(opt.seed ? *opt.seed : static_cast<unsigned long long>(std::time(nullptr)));
+    app::RegisterAllTypes();
+
+    engine::Engine engine;
+    app::InstallServices(engine, opt.headless);
+    engine::SceneManager::LoadScene(opt.scene);
+
+    int result = 0;
+#ifdef QV_HAS_WINDOW
+    if (!opt.headless)
+        result = app::RunWindowed(engine, opt);
+    else
+#endif
+        result = app::RunHeadless(engine, opt);
+
+    if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
+    return result;
+}

@@ -1,0 +1,47 @@
+#include "game/missions/Activity.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/GameManager.h"
+#include "game/presentation/UIManager.h"
+
+namespace game {
+
+using namespace engine;
+
+void Activity::Awake() { gameObject()->SetActive(false); }
+
+void Activity::OnEnable() {
+    Init();
+    StartRoutine(InitRoutine(OnInitDelayTimer));
+}
+
+void Activity::Init() {
+    UI.Reset(UIManager::Instance());
+    if (PlayerInitPosition) GameManager::Instance()->SetPlayerPosition(PlayerInitPosition.get());
+}
+
+void Activity::OnActivityInit() { StartRoutine(InitRoutine(OnInitDelayTimer)); }
+
+Routine Activity::InitRoutine(float delay) {
+    co_await WaitForSeconds{delay};
+    OnInit.Invoke();
+}
+
+void Activity::ActivityComplete(float delay) { StartRoutine(CompleteRoutine(delay)); }
+
+Routine Activity::CompleteRoutine(float delay) {
+    co_await WaitForSeconds{delay};
+    ActivityComplete();
+}
+
+void Activity::ActivityComplete() {
+    UI->MissionComplete(Cash);
+    OnComplete.Invoke();
+}
+
+void Activity::ActivityFailed() {
+    UI->MissionFailed();
+    OnFailed.Invoke();
+}
+
+}  // namespace game
