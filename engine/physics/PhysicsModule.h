@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// Registers the colliders, Rigidbody, PhysicsMaterial, PhysicsSettings and their enums and
+// records with the type registry. Safe to call more than once.
+void RegisterPhysicsTypes();
+
+// Creates the engine's physics world (with default settings; Physics::SetSettings swaps them),
+// steps it in every fixed step and delivers contacts after each step. Idempotent.
+void InstallPhysics(Engine& engine);
+
+}  // namespace engine
