@@ -1,0 +1,192 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/Material.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+namespace {
+constexpr float kPannerFull = 0.25f;              // "_Panner" value of the full hero-suit glow
+const Vec3 kPannerGlow{0.15f, 0.45f, 1.0f};       // added emission at full "_Panner"
+const Vec3 kFlameGlow{1.0f, 0.42f, 0.08f};        // added emission at "_Flame" 1
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& viewProj) {
+        Mat4 m = glm::transpose(viewProj);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Visible(const Vec3& c, float r) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+Color Add(Color c, const Vec3& v) { return {c.r + v.x, c.g + v.y, c.b + v.z, c.a}; }
+}  // namespace
+
+void DrawList::Clear() {
+    *this = DrawList{};
+}
+
+SurfaceLook LookOf(const Material* m) {
+    SurfaceLook look;
+    if (!m) return look;
+    look.color = m->color;
+    look.emission = m->emission;
+    look.texture = m->texture;
+    look.transparent = m->transparent;
+    look.additive = m->additive;
+    if (m->HasProperty("_Alpha")) look.color.a *= std::clamp(m->GetFloat("_Alpha"), 0.0f, 1.0f);
+    if (m->HasProperty("_Panner"))
+        look.emission = Add(look.emission, kPannerGlow * std::clamp(m->GetFloat("_Panner") / kPannerFull, 0.0f, 1.0f));
+    if (m->HasProperty("_Flame"))
+        look.emission = Add(look.emission, kFlameGlow * std::clamp(m->GetFloat("_Flame"), 0.0f, 1.0f));
+    return look;
+}
+
+namespace {
+auto Key(const MeshDraw& d) {
+    return std::make_tuple(d.mesh.get(), d.material, d.receiveShadows, d.castShadows);
+}
+}  // namespace
+
+void SortForInstancing(std::vector<MeshDraw>& draws) {
+    std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return Key(a) < Key(b); });
+}
+
+std::vector<InstanceRun> InstanceRuns(const std::vector<MeshDraw>& draws) {
+    std::vector<InstanceRun> runs;
+    for (size_t i = 0; i < draws.size(); ++i) {
+        if (!runs.empty() && Key(draws[runs.back().first]) == Key(draws[i]))
+            ++runs.back().count;
+        else
+            runs.push_back({i, 1});
+    }
+    return runs;
+}
+
+void GatherScene(Engine& engine, DrawList& out) {
+    RenderWorld& world = RenderWorld::Of(engine);
+
+    if (RenderSettings* s = world.settings()) {
+        out.ambient = s->ambientLight;
+        out.fog = s->fog;
+        out.fogMode = s->fogMode;
+        out.fogColor = s->fogColor;
+        out.fogDensity = std::max(0.0f, s->fogDensity);
+        out.fogStart = s->fogStartDistance;
+        out.fogEnd = std::max(s->fogEndDistance, s->fogStartDistance + 0.01f);
+        out.shadowDistance = std::max(1.0f, s->shadowDistance);
+    }
+    if (Light* l = world.mainLight()) {
+        out.light.present = true;
+        out.light.direction = math::SafeNormalize(l->transform()->forward());
+        if (glm::dot(out.light.direction, out.light.direction) < 0.5f) out.light.direction = {0, -1, 0};
+        float k = std::max(0.0f, l->intensity);
+        out.light.color = {l->color.r * k, l->color.g * k, l->color.b * k, 1};
+        out.light.shadows = l->shadows;
+        out.light.shadowStrength = std::clamp(l->shadowStrength, 0.0f, 1.0f);
+    }
+    for (PostProcessVolume* v : world.volumes())
+        if (v->profile) out.post = out.post.BlendedTowards(PostProcessLook::Of(*v->profile), v->weight);
+
+    Camera* cam = Camera::main();
+    if (!cam || !cam->alive() || !cam->gameObject()) return;
+    CameraView& cv = out.camera;
+    cv.valid = true;
+    cv.view = cam->viewMatrix();
+    cv.projection = cam->projectionMatrix();
+    cv.position = cam->transform()->position();
+    cv.forward = cam->transform()->forward();
+    cv.nearClip = cam->nearClipPlane;
+    cv.farClip = cam->farClipPlane;
+    cv.fieldOfView = cam->fieldOfView;
+    cv.aspect = cam->aspect();
+    cv.background = cam->backgroundColor;
+    Frustum frustum(cv.projection * cv.view);
+
+    for (const Ref<MeshRenderer>& ref : world.renderers()) {
+        MeshRenderer* r = ref.get();
+        if (!r || !r->isActiveAndEnabled()) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        if (!filter) continue;
+        std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        MeshDraw d;
+        d.model = r->transform()->localToWorldMatrix();
+        // Bounding sphere of the mesh's box, scaled by the largest axis of the model matrix.
+        Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        Vec3 center = Vec3(d.model * Vec4((lo + hi) * 0.5f, 1.0f));
+        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+        if (!frustum.Visible(center, glm::length(hi - lo) * 0.5f * scale)) continue;
+        d.mesh = std::move(mesh);
+        d.material = r->material.get();
+        d.look = LookOf(d.material);
+        d.castShadows = r->castShadows;
+        d.receiveShadows = r->receiveShadows;
+        d.viewDepth = glm::dot(center - cv.position, cv.forward);
+        (d.look.blended() ? out.blended : out.opaque).push_back(std::move(d));
+    }
+    SortForInstancing(out.opaque);
+    std::stable_sort(out.blended.begin(), out.blended.end(),
+                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+}
+
+namespace {
+Vec3 CameraRight(const CameraView& c) { return {c.view[0][0], c.view[1][0], c.view[2][0]}; }
+Vec3 CameraUp(const CameraView& c) { return {c.view[0][1], c.view[1][1], c.view[2][1]}; }
+}  // namespace
+
+void AppendBillboard(UnlitDraw& out, const CameraView& cam, const Vec3& center, Vec2 size, float rotationDegrees,
+                     const Color& color) {
+    float a = rotationDegrees * math::kDeg2Rad;
+    Vec3 right = CameraRight(cam), up = CameraUp(cam);
+    Vec3 r = (right * std::cos(a) + up * std::sin(a)) * (size.x * 0.5f);
+    Vec3 u = (up * std::cos(a) - right * std::sin(a)) * (size.y * 0.5f);
+    ColorVertex v00{center - r - u, {0, 0}, color}, v10{center + r - u, {1, 0}, color};
+    ColorVertex v11{center + r + u, {1, 1}, color}, v01{center - r + u, {0, 1}, color};
+    out.vertices.insert(out.vertices.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+void AppendRibbon(UnlitDraw& out, const CameraView& cam, const std::vector<Vec3>& points,
+                  const std::vector<float>& widths, const std::vector<Color>& colors, const Vec3& alignNormal) {
+    size_t n = points.size();
+    if (n < 2) return;
+    std::vector<float> along(n, 0.0f);
+    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
+    float total = along.back() > 0 ? along.back() : 1.0f;
+    auto widthAt = [&](size_t i) { return widths.empty() ? 1.0f : widths[std::min(i, widths.size() - 1)]; };
+    auto colorAt = [&](size_t i) { return colors.empty() ? Color{} : colors[std::min(i, colors.size() - 1)]; };
+    std::vector<ColorVertex> left(n), right(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec3 t = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+        Vec3 facing = glm::dot(alignNormal, alignNormal) > 1e-8f ? alignNormal : cam.position - points[i];
+        Vec3 side = math::SafeNormalize(glm::cross(t, facing));
+        if (glm::dot(side, side) < 0.5f) side = CameraRight(cam);
+        Vec3 off = side * (widthAt(i) * 0.5f);
+        float u = along[i] / total;
+        left[i] = {points[i] - off, {u, 0}, colorAt(i)};
+        right[i] = {points[i] + off, {u, 1}, colorAt(i)};
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        out.vertices.insert(out.vertices.end(), {left[i], right[i], right[i + 1], left[i], right[i + 1], left[i + 1]});
+}
+
+}  // namespace engine

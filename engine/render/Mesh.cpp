@@ -1,0 +1,169 @@
+#include "engine/render/Mesh.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> g_nextMeshId{1};
+
+// Triangles are wound so that cross(b - a, c - a) points out of the surface.
+void AddGridFace(Mesh& m, Vec3 origin, Vec3 u, Vec3 v, Vec3 normal, int cellsU, int cellsV) {
+    auto base = uint32_t(m.vertices.size());
+    for (int i = 0; i <= cellsU; ++i)
+        for (int j = 0; j <= cellsV; ++j) {
+            float s = float(i) / float(cellsU), t = float(j) / float(cellsV);
+            m.vertices.push_back({origin + u * s + v * t, normal, {s, t}});
+        }
+    auto at = [&](int i, int j) { return base + uint32_t(i * (cellsV + 1) + j); };
+    for (int i = 0; i < cellsU; ++i)
+        for (int j = 0; j < cellsV; ++j) {
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+}
+
+void BuildBox(Mesh& m) {
+    const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    struct Face { Vec3 n, u, v; };
+    const Face faces[6] = {{X, Y, Z}, {-X, Z, Y}, {Y, Z, X}, {-Y, X, Z}, {Z, X, Y}, {-Z, Y, X}};
+    for (const Face& f : faces) AddGridFace(m, f.n * 0.5f - f.u * 0.5f - f.v * 0.5f, f.u, f.v, f.n, 1, 1);
+}
+
+// A profile (radius, height, normal in the r-y plane) from bottom to top, revolved about +Y.
+struct ProfilePoint { float r, y, nr, ny, v; };
+
+void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
+    auto base = uint32_t(m.vertices.size());
+    for (const ProfilePoint& p : profile)
+        for (int j = 0; j <= segments; ++j) {
+            float phi = 2.0f * math::kPi * float(j) / float(segments);
+            float c = std::cos(phi), s = std::sin(phi);
+            m.vertices.push_back({{p.r * c, p.y, p.r * s}, glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)),
+                                  {float(j) / float(segments), p.v}});
+        }
+    auto at = [&](size_t i, int j) { return base + uint32_t(i * size_t(segments + 1) + size_t(j)); };
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+        for (int j = 0; j < segments; ++j) {
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+}
+
+void AddCap(Mesh& m, float y, float radius, bool top, int segments) {
+    auto center = uint32_t(m.vertices.size());
+    Vec3 n{0, top ? 1.0f : -1.0f, 0};
+    m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
+    for (int j = 0; j <= segments; ++j) {
+        float phi = 2.0f * math::kPi * float(j) / float(segments);
+        float c = std::cos(phi), s = std::sin(phi);
+        m.vertices.push_back({{radius * c, y, radius * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s}});
+    }
+    for (int j = 0; j < segments; ++j) {
+        uint32_t a = center + 1 + uint32_t(j), b = a + 1;
+        if (top)
+            m.indices.insert(m.indices.end(), {center, b, a});
+        else
+            m.indices.insert(m.indices.end(), {center, a, b});
+    }
+}
+
+// Half-sphere rings from the equator (t = 0) to the pole (t = 1); sign -1 for the lower one.
+void HemisphereProfile(std::vector<ProfilePoint>& out, float radius, float centerY, float sign, int rings,
+                       float vFrom, float vTo, bool skipFirst) {
+    for (int i = skipFirst ? 1 : 0; i <= rings; ++i) {
+        float t = float(i) / float(rings);
+        float a = t * 0.5f * math::kPi;
+        ProfilePoint p{radius * std::cos(a), centerY + sign * radius * std::sin(a), std::cos(a), sign * std::sin(a),
+                       vFrom + (vTo - vFrom) * t};
+        out.push_back(p);
+    }
+}
+
+void BuildSphere(Mesh& m) {
+    const int rings = 16, segments = 24;
+    std::vector<ProfilePoint> prof;
+    for (int i = 0; i <= rings; ++i) {
+        float a = -0.5f * math::kPi + math::kPi * float(i) / float(rings);
+        prof.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a), float(i) / float(rings)});
+    }
+    Revolve(m, prof, segments);
+}
+
+void BuildCylinder(Mesh& m) {
+    const int segments = 24;
+    Revolve(m, {{0.5f, -1.0f, 1, 0, 0}, {0.5f, 1.0f, 1, 0, 1}}, segments);
+    AddCap(m, 1.0f, 0.5f, true, segments);
+    AddCap(m, -1.0f, 0.5f, false, segments);
+}
+
+void BuildCapsule(Mesh& m) {
+    const int rings = 8, segments = 24;
+    std::vector<ProfilePoint> prof;
+    std::vector<ProfilePoint> lower;
+    HemisphereProfile(lower, 0.5f, -0.5f, -1.0f, rings, 0.25f, 0.0f, false);
+    prof.assign(lower.rbegin(), lower.rend());  // pole first, bottom to top
+    HemisphereProfile(prof, 0.5f, 0.5f, 1.0f, rings, 0.75f, 1.0f, false);
+    Revolve(m, prof, segments);
+}
+
+void BuildPlane(Mesh& m) {
+    AddGridFace(m, {-5, 0, -5}, {0, 0, 10}, {10, 0, 0}, {0, 1, 0}, 10, 10);
+}
+
+void BuildQuad(Mesh& m) {
+    AddGridFace(m, {-0.5f, -0.5f, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, -1}, 1, 1);
+}
+}  // namespace
+
+Mesh::Mesh() : id_(g_nextMeshId++) {}
+
+Vec3 Mesh::boundsMin() const {
+    if (vertices.empty()) return Vec3(0.0f);
+    Vec3 lo = vertices[0].position;
+    for (const Vertex& v : vertices) lo = glm::min(lo, v.position);
+    return lo;
+}
+
+Vec3 Mesh::boundsMax() const {
+    if (vertices.empty()) return Vec3(0.0f);
+    Vec3 hi = vertices[0].position;
+    for (const Vertex& v : vertices) hi = glm::max(hi, v.position);
+    return hi;
+}
+
+const char* PrimitiveName(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Box: return "Box";
+        case PrimitiveType::Sphere: return "Sphere";
+        case PrimitiveType::Capsule: return "Capsule";
+        case PrimitiveType::Cylinder: return "Cylinder";
+        case PrimitiveType::Plane: return "Plane";
+        case PrimitiveType::Quad: return "Quad";
+    }
+    return "?";
+}
+
+std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
+    auto m = std::make_shared<Mesh>();
+    m->name = PrimitiveName(type);
+    switch (type) {
+        case PrimitiveType::Box: BuildBox(*m); break;
+        case PrimitiveType::Sphere: BuildSphere(*m); break;
+        case PrimitiveType::Capsule: BuildCapsule(*m); break;
+        case PrimitiveType::Cylinder: BuildCylinder(*m); break;
+        case PrimitiveType::Plane: BuildPlane(*m); break;
+        case PrimitiveType::Quad: BuildQuad(*m); break;
+    }
+    return m;
+}
+
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+    // Built once per process; immutable, so sharing across engines is safe.
+    static const std::shared_ptr<const Mesh> shapes[6] = {
+        Build(PrimitiveType::Box),     Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
+        Build(PrimitiveType::Cylinder), Build(PrimitiveType::Plane),  Build(PrimitiveType::Quad)};
+    return shapes[int(type)];
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// The built-in shapes, sized like a unit cube at the origin (plane: 10 x 10 metres on XZ).
+enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+
+// Triangle mesh on the CPU. The renderer uploads it once per (mesh, version) and shares it
+// between every renderer showing it.
+class Mesh {
+public:
+    struct Vertex {
+        Vec3 position{0.0f};
+        Vec3 normal{0, 1, 0};
+        Vec2 uv{0.0f};
+    };
+
+    std::string name;
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+
+    // Bump after editing vertices or indices so the GPU copy is refreshed.
+    void MarkChanged() { ++version_; }
+    uint32_t version() const { return version_; }
+    uint64_t id() const { return id_; }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Axis-aligned bounds of the vertices (zero box when empty).
+    Vec3 boundsMin() const;
+    Vec3 boundsMax() const;
+
+    // Shared, immutable instances of the built-in shapes.
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    static std::shared_ptr<Mesh> Build(PrimitiveType type);
+
+    Mesh();
+
+private:
+    uint32_t version_ = 0;
+    uint64_t id_;
+};
+
+const char* PrimitiveName(PrimitiveType type);
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+// Registers MeshFilter, MeshRenderer, Light, RenderSettings, PostProcessVolume and the
+// PostProcessProfile asset with their designer fields. Idempotent.
+void RegisterRenderTypes();
+
+// Opens the window (or the offscreen surface), makes the GL renderer this engine's Renderer
+// service and draws every frame in FramePhase::Render. False and one error line when no GL
+// context can be made (no display, no driver); the engine then runs on without drawing.
+bool InstallRender(Engine& engine, const RenderOptions& options);
+
+// Writes the last rendered frame as PNG; false and one error line when there is none or the
+// file cannot be written.
+bool SaveScreenshot(Engine& engine, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,761 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/services/Screen.h"
+
+namespace engine {
+namespace {
+constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal matrix
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+constexpr int kOverlayFloats = 8;    // x y u v r g b a
+constexpr int kUnlitFloats = 9;      // x y z u v r g b a
+constexpr float kShadowCasterMargin = 50.0f;  // metres behind the shadowed area that still cast
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint loc = glGetUniformLocation(id, name);
+        locations.emplace(name, loc);
+        return loc;
+    }
+};
+
+GLuint Compile(GLenum stage, const char* body, bool es, std::string& error) {
+    const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+                            : "#version 330 core\n";
+    const char* parts[2] = {header, body};
+    GLuint s = glCreateShader(stage);
+    glShaderSource(s, 2, parts, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs, bool es, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, es, error);
+    if (!v) return false;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, es, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(p.id, sizeof(log) - 1, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        return false;
+    }
+    return true;
+}
+
+void SetColor3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
+void SetColor4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+GLuint MakeTexture(const Image& img, bool flipRows, bool smooth, bool repeat) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    std::vector<uint8_t> rows;
+    const uint8_t* data = img.rgba.data();
+    if (flipRows) {
+        rows.resize(img.rgba.size());
+        size_t stride = size_t(img.width) * 4;
+        for (int y = 0; y < img.height; ++y)
+            std::memcpy(&rows[size_t(img.height - 1 - y) * stride], &img.rgba[size_t(y) * stride], stride);
+        data = rows.data();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+}  // namespace
+
+struct Renderer::Impl {
+    Engine* engine = nullptr;
+    RenderOptions options;
+    Window window;
+    bool started = false;
+    bool es = false;
+    std::unique_ptr<Font> font;
+    std::vector<Source> sources;
+    DrawList list;
+    FrameStats stats;
+
+    Program lit, shadow, unlit, post, overlay;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;  // bytes
+    GLuint unlitVao = 0, unlitVbo = 0;
+    size_t unlitCapacity = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    size_t overlayCapacity = 0;
+    GLuint emptyVao = 0;
+
+    GLuint white = 0;
+    std::unordered_map<std::string, GLuint> textures;  // sprite path -> texture (white when missing)
+    struct ImageTexture { std::weak_ptr<const Image> source; GLuint id = 0; };
+    std::unordered_map<const Image*, ImageTexture> imageTextures;
+    struct AtlasTexture { uint32_t version = 0; GLuint id = 0; };
+    std::unordered_map<int, AtlasTexture> atlasTextures;
+
+    int width = 0, height = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint finalFbo = 0, finalColor = 0;
+    int shadowSize = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    Mat4 lightViewProj{1.0f};
+    bool shadowValid = false;
+    long frames = 0;
+
+    ~Impl() { Release(); }
+
+    void Release() {
+        if (!started) return;
+        for (auto& [id, m] : meshes) FreeMesh(m);
+        meshes.clear();
+        for (auto& [p, t] : textures)
+            if (t != white) glDeleteTextures(1, &t);
+        textures.clear();
+        for (auto& [p, t] : imageTextures) glDeleteTextures(1, &t.id);
+        imageTextures.clear();
+        for (auto& [p, t] : atlasTextures) glDeleteTextures(1, &t.id);
+        atlasTextures.clear();
+        glDeleteTextures(1, &white);
+        GLuint buffers[] = {instanceVbo, unlitVbo, overlayVbo};
+        glDeleteBuffers(3, buffers);
+        GLuint vaos[] = {unlitVao, overlayVao, emptyVao};
+        glDeleteVertexArrays(3, vaos);
+        FreeTargets();
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (Program* p : {&lit, &shadow, &unlit, &post, &overlay})
+            if (p->id) glDeleteProgram(p->id);
+        started = false;
+        window.Close();
+    }
+
+    static void FreeMesh(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = GpuMesh{};
+    }
+
+    void FreeTargets() {
+        if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+        if (finalFbo) glDeleteFramebuffers(1, &finalFbo);
+        if (sceneColor) glDeleteTextures(1, &sceneColor);
+        if (finalColor) glDeleteTextures(1, &finalColor);
+        if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+        sceneFbo = finalFbo = sceneColor = finalColor = sceneDepth = 0;
+    }
+
+    static GLuint ColorTarget(int w, int h) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    }
+
+    void EnsureTargets(int w, int h) {
+        if (w == width && h == height && sceneFbo) return;
+        FreeTargets();
+        width = w;
+        height = h;
+        sceneColor = ColorTarget(w, h);
+        glGenRenderbuffers(1, &sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        finalColor = ColorTarget(w, h);
+        glGenFramebuffers(1, &finalFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool EnsureShadowMap() {
+        int size = options.shadowMapSize;
+        if (size <= 0) return false;
+        if (shadowFbo && shadowSize == size) return true;
+        shadowSize = size;
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
+
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        GpuMesh& g = meshes[mesh->id()];
+        if (g.vao && g.version == mesh->version() && !g.source.expired()) return g;
+        if (g.vao) FreeMesh(g);
+        g.source = mesh;
+        g.version = mesh->version();
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Mesh::Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, uv));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
+        g.indexCount = GLsizei(mesh->indices.size());
+        for (GLuint a = 3; a <= 9; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+        glBindVertexArray(0);
+        return g;
+    }
+
+    // Points the per-instance attributes of the bound mesh array at instance index first.
+    void BindInstances(size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        auto base = reinterpret_cast<const char*>(first * size_t(kInstanceStride));
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, kInstanceStride, base + c * 4 * sizeof(float));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, base + (16 + c * 3) * sizeof(float));
+    }
+
+    void EvictDeadMeshes() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.source.expired()) {
+                FreeMesh(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = imageTextures.begin(); it != imageTextures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = imageTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    GLuint Texture(const std::string& path) {
+        if (path.empty()) return white;
+        auto it = textures.find(path);
+        if (it != textures.end()) return it->second;
+        namespace fs = std::filesystem;
+        fs::path file = Content::root() / "sprites" / path;
+        if (file.extension() != ".png") file += ".png";
+        Image img;
+        std::string error;
+        GLuint t = white;
+        if (LoadPng(file.string(), img, &error))
+            t = MakeTexture(img, true, true, true);
+        else
+            Log::Warning("texture '" + path + "' cannot be loaded (" + file.string() + "); drawing it untextured");
+        textures.emplace(path, t);
+        return t;
+    }
+
+    GLuint TextureOf(const ScreenQuad& q) {
+        if (q.glyphs) {
+            const Font::Atlas& a = font->AtlasFor(q.fontPixels);
+            AtlasTexture& t = atlasTextures[a.pixelSize];
+            if (!t.id || t.version != a.version) {
+                if (t.id) glDeleteTextures(1, &t.id);
+                t.id = MakeTexture(a.alpha, false, false, false);
+                t.version = a.version;
+            }
+            return t.id;
+        }
+        if (q.image && !q.image->empty()) {
+            ImageTexture& t = imageTextures[q.image.get()];
+            if (!t.id || t.source.expired()) {
+                if (t.id) glDeleteTextures(1, &t.id);
+                t.id = MakeTexture(*q.image, true, false, false);
+                t.source = q.image;
+            }
+            return t.id;
+        }
+        return Texture(q.texture);
+    }
+
+    void ComputeShadowMatrix(const DrawList& l) {
+        shadowValid = false;
+        if (!l.camera.valid || !l.light.present || !l.light.shadows || !EnsureShadowMap()) return;
+        const CameraView& c = l.camera;
+        float farEdge = std::min(c.farClip, l.shadowDistance);
+        if (farEdge <= c.nearClip) return;
+        Mat4 slice = glm::perspective(c.fieldOfView * math::kDeg2Rad, c.aspect, c.nearClip, farEdge);
+        Mat4 inv = glm::inverse(slice * c.view);
+        Vec3 corners[8];
+        Vec3 center(0.0f);
+        for (int i = 0; i < 8; ++i) {
+            Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
+            corners[i] = Vec3(p) / p.w;
+            center += corners[i] / 8.0f;
+        }
+        float radius = 0;
+        for (const Vec3& p : corners) radius = std::max(radius, glm::length(p - center));
+        radius = std::ceil(radius * 16.0f) / 16.0f;
+        Vec3 L = l.light.direction;
+        Vec3 up = std::abs(L.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        Mat4 view = glm::lookAt(center - L * (radius + kShadowCasterMargin), center, up);
+        Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2.0f * radius + kShadowCasterMargin);
+        // Snap to whole texels so the shadow edges do not crawl as the camera moves.
+        Mat4 m = proj * view;
+        Vec4 origin = m * Vec4(0, 0, 0, 1);
+        float half = float(shadowSize) * 0.5f;
+        Vec2 texel(origin.x * half, origin.y * half);
+        Vec2 offset = (glm::round(texel) - texel) / half;
+        proj[3][0] += offset.x;
+        proj[3][1] += offset.y;
+        lightViewProj = proj * view;
+        shadowValid = true;
+    }
+
+    void UploadInstances(const DrawList& l) {
+        size_t count = l.opaque.size() + l.blended.size();
+        size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
+        std::vector<float> data(count * kInstanceFloats);
+        size_t k = 0;
+        auto put = [&](const MeshDraw& d) {
+            const float* m = glm::value_ptr(d.model);
+            std::copy(m, m + 16, &data[k]);
+            glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(d.model)));
+            const float* nm = glm::value_ptr(n);
+            std::copy(nm, nm + 9, &data[k + 16]);
+            k += kInstanceFloats;
+        };
+        for (const MeshDraw& d : l.opaque) put(d);
+        for (const MeshDraw& d : l.blended) put(d);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
+    }
+
+    void ShadowPass(const DrawList& l, const std::vector<InstanceRun>& runs) {
+        if (!shadowValid) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (const InstanceRun& r : runs) {
+            const MeshDraw& d = l.opaque[r.first];
+            if (!d.castShadows) continue;
+            GpuMesh& g = Upload(d.mesh);
+            glBindVertexArray(g.vao);
+            BindInstances(r.first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
+            ++stats.shadowDrawCalls;
+            ++stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void SetFrameUniforms(const DrawList& l) {
+        glUseProgram(lit.id);
+        Mat4 vp = l.camera.projection * l.camera.view;
+        glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(lit["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        glUniform3fv(lit["uLightDir"], 1, glm::value_ptr(l.light.direction));
+        Color lc = l.light.present ? l.light.color : Color{0, 0, 0, 1};
+        SetColor3(lit["uLightColor"], lc);
+        SetColor3(lit["uAmbient"], l.ambient);
+        glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(l.camera.position));
+        Color fog = l.fogColor;
+        fog.a = l.fog ? 1.0f : 0.0f;
+        SetColor4(lit["uFogColor"], fog);
+        glUniform4f(lit["uFogParams"], float(int(l.fogMode)), l.fogDensity, l.fogStart, l.fogEnd);
+        glUniform1f(lit["uShadowStrength"], l.light.shadowStrength);
+        glUniform2f(lit["uShadowTexel"], 1.0f / float(std::max(shadowSize, 1)), 1.0f / float(std::max(shadowSize, 1)));
+        glUniform1i(lit["uTexture"], 0);
+        glUniform1i(lit["uShadowMap"], 1);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    void DrawRun(const MeshDraw& d, size_t first, size_t count) {
+        SetColor4(lit["uColor"], d.look.color);
+        SetColor3(lit["uEmission"], d.look.emission);
+        glUniform1f(lit["uShadowOn"], shadowValid && d.receiveShadows ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, Texture(d.look.texture));
+        GpuMesh& g = Upload(d.mesh);
+        glBindVertexArray(g.vao);
+        BindInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+        ++stats.drawCalls;
+        ++stats.meshDrawCalls;
+        stats.instances += int(count);
+        stats.triangles += (long long)(g.indexCount / 3) * (long long)count;
+    }
+
+    static void BlendFor(const SurfaceLook& look) {
+        glEnable(GL_BLEND);
+        if (look.additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
+
+    void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs) {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glViewport(0, 0, width, height);
+        Color bg = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!l.camera.valid) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // The view flips Z (our world looks along +Z), which mirrors winding: outward faces are clockwise.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        SetFrameUniforms(l);
+        for (const InstanceRun& r : runs) DrawRun(l.opaque[r.first], r.first, r.count);
+
+        glDepthMask(GL_FALSE);
+        size_t base = l.opaque.size();
+        for (size_t i = 0; i < l.blended.size(); ++i) {
+            BlendFor(l.blended[i].look);
+            DrawRun(l.blended[i], base + i, 1);
+        }
+        UnlitPass(l);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glBindVertexArray(0);
+    }
+
+    void UnlitPass(const DrawList& l) {
+        if (l.unlit.empty()) return;
+        size_t floats = 0;
+        for (const UnlitDraw& u : l.unlit) floats += u.vertices.size() * kUnlitFloats;
+        if (floats == 0) return;
+        std::vector<float> data;
+        data.reserve(floats);
+        for (const UnlitDraw& u : l.unlit)
+            for (const ColorVertex& v : u.vertices)
+                data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
+                                         v.color.b, v.color.a});
+        glBindVertexArray(unlitVao);
+        glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
+        size_t bytes = data.size() * sizeof(float);
+        if (bytes > unlitCapacity) {
+            unlitCapacity = std::max(bytes, unlitCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(unlitCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        glUseProgram(unlit.id);
+        Mat4 vp = l.camera.projection * l.camera.view;
+        glUniformMatrix4fv(unlit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform1i(unlit["uTexture"], 0);
+        glDisable(GL_CULL_FACE);
+        GLint first = 0;
+        for (const UnlitDraw& u : l.unlit) {
+            if (u.vertices.empty()) continue;
+            BlendFor(u.look);
+            SetColor4(unlit["uColor"], u.look.color);
+            SetColor3(unlit["uEmission"], u.look.emission);
+            glBindTexture(GL_TEXTURE_2D, Texture(u.look.texture));
+            glDrawArrays(GL_TRIANGLES, first, GLsizei(u.vertices.size()));
+            first += GLint(u.vertices.size());
+            ++stats.drawCalls;
+        }
+        glEnable(GL_CULL_FACE);
+    }
+
+    void PostPass(const DrawList& l) {
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(post.id);
+        glUniform1i(post["uScene"], 0);
+        SetColor4(post["uTint"], l.post.tint);
+        glUniform1f(post["uSaturation"], std::max(0.0f, l.post.saturation));
+        glUniform1f(post["uVignette"], std::clamp(l.post.vignette, 0.0f, 1.0f));
+        glUniform1f(post["uAspect"], float(width) / float(std::max(height, 1)));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+    }
+
+    void OverlayPass(const DrawList& l) {
+        if (l.overlay.empty()) return;
+        std::vector<float> data;
+        data.reserve(l.overlay.size() * 6 * kOverlayFloats);
+        for (const ScreenQuad& q : l.overlay) {
+            float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
+            const Color& c = q.color;
+            auto v = [&](float x, float y, float u, float vv) { data.insert(data.end(), {x, y, u, vv, c.r, c.g, c.b, c.a}); };
+            v(x0, y0, q.uv.x, q.uv.y);
+            v(x1, y0, q.uv.z, q.uv.y);
+            v(x1, y1, q.uv.z, q.uv.w);
+            v(x0, y0, q.uv.x, q.uv.y);
+            v(x1, y1, q.uv.z, q.uv.w);
+            v(x0, y1, q.uv.x, q.uv.w);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glBindVertexArray(overlayVao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        size_t bytes = data.size() * sizeof(float);
+        if (bytes > overlayCapacity) {
+            overlayCapacity = std::max(bytes, overlayCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        glUseProgram(overlay.id);
+        glUniform2f(overlay["uScreen"], float(width), float(height));
+        glUniform1i(overlay["uTexture"], 0);
+        glActiveTexture(GL_TEXTURE0);
+        // Consecutive quads with the same texture and clip go in one call.
+        size_t i = 0;
+        while (i < l.overlay.size()) {
+            GLuint tex = TextureOf(l.overlay[i]);
+            const Vec4 clip = l.overlay[i].clip;
+            size_t j = i + 1;
+            while (j < l.overlay.size() && l.overlay[j].clip == clip && TextureOf(l.overlay[j]) == tex) ++j;
+            if (clip.z >= 0 && clip.w >= 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(clip.x), GLint(clip.y), GLsizei(clip.z), GLsizei(clip.w));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glDrawArrays(GL_TRIANGLES, GLint(i * 6), GLsizei((j - i) * 6));
+            ++stats.drawCalls;
+            i = j;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        stats.overlayQuads = int(l.overlay.size());
+    }
+
+    void Draw(DrawList& l) {
+        stats = FrameStats{};
+        EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+        if (++frames % 120 == 0) EvictDeadMeshes();
+        std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
+        UploadInstances(l);
+        ComputeShadowMatrix(l);
+        ShadowPass(l, runs);
+        ScenePass(l, runs);
+        PostPass(l);
+        OverlayPass(l);
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool Start(const RenderOptions& o, std::string& error) {
+        options = o;
+        if (!window.Open(o, error)) return false;
+        es = window.gles();
+        started = true;  // from here Release() frees what was made
+        if (!Link(lit, gl::kLitVertex, gl::kLitFragment, es, error) ||
+            !Link(shadow, gl::kShadowVertex, gl::kShadowFragment, es, error) ||
+            !Link(unlit, gl::kUnlitVertex, gl::kUnlitFragment, es, error) ||
+            !Link(post, gl::kPostVertex, gl::kPostFragment, es, error) ||
+            !Link(overlay, gl::kOverlayVertex, gl::kOverlayFragment, es, error)) {
+            Release();
+            return false;
+        }
+        white = MakeTexture(Image::Solid(1, 1, 255, 255, 255), false, false, true);
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &emptyVao);
+        glGenVertexArrays(1, &unlitVao);
+        glBindVertexArray(unlitVao);
+        glGenBuffers(1, &unlitVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
+        GLsizei us = kUnlitFloats * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, us, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, (void*)(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, us, (void*)(5 * sizeof(float)));
+        glGenVertexArrays(1, &overlayVao);
+        glBindVertexArray(overlayVao);
+        glGenBuffers(1, &overlayVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        GLsizei os = kOverlayFloats * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, os, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, os, (void*)(2 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, os, (void*)(4 * sizeof(float)));
+        glBindVertexArray(0);
+        font = std::make_unique<Font>(o.fontPath);
+        EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+        GLenum err = glGetError();
+        if (err != GL_NO_ERROR) {
+            error = "OpenGL setup failed (error " + std::to_string(err) + ")";
+            Release();
+            return false;
+        }
+        return true;
+    }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Start(Engine& engine, const RenderOptions& options, std::string& error) {
+    impl_->engine = &engine;
+    if (impl_->started) return true;
+    return impl_->Start(options, error);
+}
+
+bool Renderer::started() const { return impl_->started; }
+Window& Renderer::window() { return impl_->window; }
+const RenderOptions& Renderer::options() const { return impl_->options; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+const DrawList& Renderer::lastDrawList() const { return impl_->list; }
+void Renderer::AddSource(Source source) { impl_->sources.push_back(std::move(source)); }
+
+Font& Renderer::font() {
+    if (!impl_->font) impl_->font = std::make_unique<Font>(impl_->options.fontPath);
+    return *impl_->font;
+}
+
+void Renderer::RenderFrame(bool present) {
+    if (!impl_->started || !impl_->engine) return;
+    Screen::SetSize(impl_->window.drawableWidth(), impl_->window.drawableHeight());
+    DrawList& l = impl_->list;
+    l.Clear();
+    GatherScene(*impl_->engine, l);
+    for (Source& s : impl_->sources) s(l, font());
+    impl_->Draw(l);
+    if (present) Present();
+}
+
+void Renderer::DrawPrepared(DrawList& list) {
+    if (!impl_->started) return;
+    impl_->Draw(list);
+}
+
+void Renderer::Present() { impl_->window.Swap(); }
+
+Image Renderer::Capture() const {
+    Image img;
+    if (!impl_->started || !impl_->finalFbo) return img;
+    img.width = impl_->width;
+    img.height = impl_->height;
+    std::vector<uint8_t> raw(size_t(img.width) * size_t(img.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->finalFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    img.rgba.resize(raw.size());
+    size_t stride = size_t(img.width) * 4;
+    for (int y = 0; y < img.height; ++y)
+        std::memcpy(&img.rgba[size_t(img.height - 1 - y) * stride], &raw[size_t(y) * stride], stride);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string& error) const {
+    if (!impl_->started) {
+        error = "cannot write " + path + ": nothing has been rendered";
+        return false;
+    }
+    return WritePng(path, Capture(), &error);
+}
+
+}  // namespace engine

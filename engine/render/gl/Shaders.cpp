@@ -1,0 +1,185 @@
+#include "engine/render/gl/Shaders.h"
+
+namespace engine::gl {
+
+// Per vertex: position, normal, uv. Per instance: model matrix columns and normal matrix columns.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vUv = aUv;
+    vShadow = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOn;       // 1 when this draw receives shadows and the map is valid
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform vec3 uLightDir;        // direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec4 uFogColor;        // a = 1 when fog is on
+uniform vec4 uFogParams;       // mode (0 linear, 1 exp, 2 exp2), density, start, end
+layout(location = 0) out vec4 fragColor;
+
+float ShadowFactor(vec3 n) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; y++)
+        for (int x = -1; x <= 1; x++)
+            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
+    float lit = sum / 9.0;
+    return mix(1.0 - uShadowStrength, 1.0, lit);
+}
+
+float FogAmount(float d) {
+    if (uFogColor.a < 0.5) return 0.0;
+    float f;
+    if (uFogParams.x < 0.5) f = (d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001);
+    else if (uFogParams.x < 1.5) f = 1.0 - exp(-uFogParams.y * d);
+    else f = 1.0 - exp(-(uFogParams.y * d) * (uFogParams.y * d));
+    return clamp(f, 0.0, 1.0);
+}
+
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    float shadow = diffuse > 0.0 ? ShadowFactor(n) : 1.0;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * shadow) + uEmission;
+    lit = mix(lit, uFogColor.rgb, FogAmount(distance(vWorld, uCameraPos)));
+    fragColor = vec4(lit, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kUnlitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = uColor * vColor * texture(uTexture, vUv);
+    fragColor = vec4(c.rgb + uEmission * c.a, c.a);
+}
+)";
+
+// One triangle covering the screen; no vertex buffer needed.
+const char* const kPostVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec4 uTint;
+uniform float uSaturation;
+uniform float uVignette;
+uniform float uAspect;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 c = texture(uScene, vUv).rgb * uTint.rgb;
+    float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
+    c = max(mix(vec3(grey), c, uSaturation), 0.0);
+    vec2 d = (vUv - 0.5) * vec2(uAspect, 1.0);
+    float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);
+    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, r);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;  // pixels, origin bottom-left
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace engine::gl
