@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/GameModule.h"
+#include "game/core/GameManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+std::vector<std::string> g_ticks;
+
+// A registrant following the registration protocol: added when enabled, removed when disabled.
+class Ticker : public Component, public IUpdateOptimizer {
+public:
+    std::string id;
+    std::function<void()> onTick;
+    void OnEnable() override { AddUpdate(); }
+    void OnDisable() override { RemoveUpdate(); }
+    void AddUpdate() override { AddToFrameList(this, this); }
+    void RemoveUpdate() override { RemoveFromFrameList(this, this); }
+    void TickUpdate() override {
+        g_ticks.push_back(id);
+        if (onTick) onTick();
+    }
+};
+
+class Manager : public Component, public IGameManagerInit {
+public:
+    int inits = 0;
+    void Awake() override { RegisterInit(this, this); }
+    void Init() override { ++inits; }
+};
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterGameTypes();
+        GameManager::ResetInstance();
+        g_ticks.clear();
+        gm = engine.CreateGameObject("Managers")->AddComponent<GameManager>();
+    }
+    Ticker* Add(const std::string& id) {
+        auto* go = engine.CreateGameObject(id);
+        go->SetActive(false);
+        auto* t = go->AddComponent<Ticker>();
+        t->id = id;
+        go->SetActive(true);
+        return t;
+    }
+    std::vector<std::string> Frame() {
+        g_ticks.clear();
+        engine.Frame(1.0f / 60);
+        return g_ticks;
+    }
+    Engine engine;
+    GameManager* gm = nullptr;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(GameManagerTest, InstanceSearchesTheLoadedScenesWhenNothingIsStored) {
+    EXPECT_EQ(GameManager::Instance(), gm);
+    GameManager::ResetInstance();
+    EXPECT_EQ(GameManager::Instance(), gm);
+    engine.Destroy(gm->gameObject());
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(GameManager::Instance(), nullptr);
+}
+
+TEST_F(GameManagerTest, TicksRunInRegistrationOrderAndReenablingMovesToTheBack) {
+    Ticker* a = Add("A");
+    Add("B");
+    EXPECT_EQ(Frame(), (V{"A", "B"}));
+    a->setEnabled(false);
+    a->setEnabled(true);
+    EXPECT_EQ(Frame(), (V{"B", "A"}));
+    a->setEnabled(false);
+    a->setEnabled(true);
+    a->setEnabled(false);
+    a->setEnabled(true);
+    EXPECT_EQ(Frame(), (V{"B", "A"})) << "enabled, disabled, enabled: in the list exactly once";
+}
+
+TEST_F(GameManagerTest, ADispatchGoesOnOverTheSequenceItStartedWith) {
+    Ticker* a = Add("A");
+    Ticker* b = Add("B");
+    Ticker* c = nullptr;
+    a->onTick = [&] {
+        a->setEnabled(false);  // removes itself
+        b->setEnabled(false);  // later in the sequence: still called this time
+        if (!c) c = Add("C");  // added: first called next frame
+    };
+    EXPECT_EQ(Frame(), (V{"A", "B"}));
+    EXPECT_EQ(Frame(), (V{"C"}));
+    c->setEnabled(false);
+    EXPECT_EQ(Frame(), V{});
+    EXPECT_TRUE(gm->m_TickUpdate.empty());
+}
+
+TEST_F(GameManagerTest, AnErrorEndsThatDispatchOnlyAndIsLoggedOnce) {
+    Ticker* a = Add("A");
+    Add("B");
+    bool fail = true;
+    a->onTick = [&] {
+        if (fail) throw std::runtime_error("tick failed");
+    };
+    engine.Frame(1.0f / 60);  // the first frame's init (no Player in this scene) is not this test's concern
+    LogCapture log;
+    EXPECT_EQ(Frame(), (V{"A"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (V{"GameManager frame list: tick failed"}));
+    fail = false;
+    EXPECT_EQ(Frame(), (V{"A", "B"}));
+}
+
+TEST_F(GameManagerTest, RemovingTakesTheLastMatchingEntryAndAddingDoesNotDeduplicate) {
+    Ticker* a = Add("A");
+    a->AddUpdate();
+    EXPECT_EQ(Frame(), (V{"A", "A"}));
+    a->RemoveUpdate();
+    a->RemoveUpdate();
+    a->RemoveUpdate();  // nothing left to remove: unchanged
+    EXPECT_EQ(Frame(), V{});
+}
+
+TEST_F(GameManagerTest, WithoutAGameManagerRegistrationDoesNothing) {
+    engine.DestroyImmediate(gm->gameObject());
+    EXPECT_NO_THROW(Add("A"));
+    EXPECT_EQ(Frame(), V{});
+}
+
+TEST_F(GameManagerTest, AManagerCreatedAfterTheFirstFrameIsNeverInitialised) {
+    GameObject* player = engine.CreateGameObject("Hero");
+    gm->Player.Reset(player->AddComponent<Animator>());
+    auto* early = engine.CreateGameObject("Early")->AddComponent<Manager>();
+    engine.Frame(1.0f / 60);
+    auto* late = engine.CreateGameObject("Late")->AddComponent<Manager>();
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(early->inits, 1);
+    EXPECT_EQ(late->inits, 0);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <yaml-cpp/yaml.h>
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+};
+
+RunResult Quorvalin(const std::string& args) {
+    std::string cmd = std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string TempDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("qv-scenario-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+
+const std::string kContent = std::string(QV_TEST_DIR) + "/content";
+
+TEST(HeadlessRun, TheStoredLevelShowsOnlyItsMissionRoot) {
+    std::string dir = TempDir("order");
+    RunResult r = Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --set-pref Activity=1 --frames 5 --data-dir " +
+                      dir + " --dump " + dir + "/dump.yaml");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[info] startinggggggg1\n"), std::string::npos) << r.out;
+    YAML::Node dump = YAML::LoadFile(dir + "/dump.yaml");
+    std::map<std::string, bool> active;
+    for (auto scene : dump["scenes"])
+        for (auto o : scene["objects"]) active[o["path"].as<std::string>()] = o["active"].as<bool>();
+    EXPECT_FALSE(active.at("MissionA"));
+    EXPECT_FALSE(active.at("MissionB"));
+    EXPECT_TRUE(active.at("MissionC"));
+}
+
+TEST(HeadlessRun, PreferencesPersistAcrossRuns) {
+    std::string dir = TempDir("prefs");
+    ASSERT_EQ(Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --set-pref Activity=2 --frames 1 --data-dir " + dir).code, 0);
+    RunResult r = Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --frames 2 --data-dir " + dir);
+    EXPECT_NE(r.out.find("[info] startinggggggg2\n"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
+    std::string dir = TempDir("bad");
+    struct Case {
+        std::string args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--headless --content " + kContent + " --scene Broken --frames 3", "ActivityManager.Activity[0].m_Activity: no object 'Missing' in scene 'Broken'"},
+        {"--headless --content " + kContent + " --scene Nowhere", "no scene named 'Nowhere'"},
+        {"--headless --content " + kContent + " --set-pref Activity=one", "--set-pref Activity: 'one' is not an integer"},
+        {"--headless --frames -3", "--frames"},
+        {"--headless --bogus", "bogus"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = Quorvalin(c.args + " --data-dir " + dir);
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
+    }
+}
+
+}  // namespace
