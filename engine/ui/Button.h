@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/EventList.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+// A push button. A pointer click runs onClick only while the button is interactable; code that
+// calls onClick.Invoke() directly runs it regardless.
+class Button : public Selectable {
+public:
+    EventList onClick;  // calls from content first, then run-time listeners
+
+    void OnPointerClick(const PointerEvent& e) override;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,30 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine::ui {
+
+float Canvas::ComputeScale(int screenWidth, int screenHeight) const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    // Blend the width and height ratios in log space, so a screen twice as wide and half as high
+    // as the reference keeps scale 1 at match 0.5.
+    const float logW = std::log2(float(screenWidth) / referenceResolution.x);
+    const float logH = std::log2(float(screenHeight) / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+void Canvas::OnEnable() {
+    if (auto* ui = UISystem::Find()) ui->AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = UISystem::Find()) ui->RemoveCanvas(this);
+}
+
+}  // namespace engine::ui

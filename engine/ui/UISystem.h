@@ -1,0 +1,115 @@
+#pragma once
+// The UI of one engine: layout, group opacity, the draw list and pointer routing.
+//
+// Every frame, in the input phase (after input is sampled) it lays out every canvas and delivers
+// the pointer and touch events of the frame to the widgets; in the late phase (after tweens) it
+// lays out again, so drawList() shows this frame's state.
+//
+// For the renderer: drawList() holds the visible widgets back to front: canvases by sortingOrder
+// (ties in the order they were enabled), inside a canvas parents before children and siblings in
+// order (later on top), an open dropdown's option rows last in their canvas. Each item carries its
+// screen rectangle in pixels (origin bottom-left), its colour with the canvas groups' alpha
+// already multiplied in, and for images the sprite (null = plain white) and fill, for texts the
+// string, the font size in pixels and the alignment. Items whose resolved alpha is 0 are left out.
+// The list is rebuilt on every layout; read it in the render phase of the same frame.
+//
+// Hit testing: the topmost graphic with raycastTarget under the point, skipping subtrees whose
+// groups do not block raycasts, takes the press (alpha does not matter, as with an invisible touch
+// area). The press goes to the nearest enabled PointerHandler on that object or its ancestors; a
+// hit with no handler above it is still consumed.
+#include <map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UIDrawItem.h"
+#include "engine/ui/UIRect.h"
+
+namespace engine::ui {
+
+class Canvas;
+class Dropdown;
+class Graphic;
+class RectTransform;
+
+class UISystem : public EngineService {
+public:
+    static UISystem* Find();  // the current engine's, or nullptr when the UI is not installed
+    static int ScreenWidth();
+    static int ScreenHeight();
+
+    // Lays out every canvas now and rebuilds the draw list.
+    void Layout();
+    const std::vector<UIDrawItem>& drawList() const { return draw_; }
+    size_t nodeCount() const { return nodes_.size(); }
+
+    // Reads this frame's mouse and touches from Input and delivers them (the input-phase hook).
+    void ProcessInput();
+    // Pointer events in screen pixels; the mouse is kMousePointer, touches use their finger id
+    // (0 or more). ProcessInput calls these; tools and bots may call them directly.
+    static constexpr int kMousePointer = -1;
+    void PointerDown(int pointerId, const Vec2& position);
+    void PointerMove(int pointerId, const Vec2& position);
+    void PointerUp(int pointerId, const Vec2& position, bool cancelled = false);
+    // Every held pointer gets a drag at its last position (ProcessInput does this once a frame).
+    void DragHeldPointers();
+    bool IsPointerHeld(int pointerId) const { return presses_.count(pointerId) > 0; }
+
+    // The object whose graphic takes a press at this point, or nullptr.
+    GameObject* HitTest(const Vec2& screen);
+    // Whether a press at this point would go to the UI (a widget, or an open dropdown's list).
+    bool IsPointerOverUI(const Vec2& screen);
+
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    void SetExpandedDropdown(Dropdown* d);
+    void ClearExpandedDropdown(Dropdown* d);
+    Dropdown* expandedDropdown() const { return expanded_.get(); }
+
+private:
+    struct Node {
+        GameObject* object = nullptr;
+        Graphic* graphic = nullptr;         // first enabled graphic
+        PointerHandler* handler = nullptr;  // first enabled handler
+        int handlerNode = -1;               // this or the nearest ancestor node with a handler
+        UIRect screenRect;
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    struct Frame {  // a node's frame: screen = offset + scale * point
+        UIRect rect;
+        Vec2 scale{1.0f};
+        Vec2 offset{0.0f};
+        float alpha = 1;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+        int handlerNode = -1;
+    };
+    struct Press {
+        Ref<PointerHandler> handler;
+        Vec2 pressPosition{0.0f};
+        Vec2 lastPosition{0.0f};
+        bool onDropdownList = false;
+        int dropdownRow = -1;
+        bool movedThisPass = false;
+    };
+
+    void Visit(GameObject* go, const Frame& parent, bool isRoot, int sortingOrder);
+    void AddDropdownRows(Dropdown* d, float alpha, int sortingOrder);
+    void EnsureLayout();
+    int HitNode(const Vec2& screen);
+    PointerEvent MakeEvent(int pointerId, const Press& p, const Vec2& position, PointerHandler* h);
+    bool GroupsInteractable(PointerHandler* h);
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Node> nodes_;
+    std::vector<UIDrawItem> draw_;
+    std::map<int, Press> presses_;
+    Ref<Dropdown> expanded_;
+    long serial_ = 0;
+    bool layoutValid_ = false;
+};
+
+}  // namespace engine::ui

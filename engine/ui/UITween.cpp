@@ -1,0 +1,118 @@
+#include "engine/ui/UITween.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TweenRunner.h"
+
+namespace engine::ui {
+namespace {
+Vec4 Pack(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
+
+bool UITween::Ensure() {
+    if (handle_.valid()) return true;
+    GameObject* go = gameObject();
+    TweenSpec spec;
+    switch (kind) {
+        case TweenKind::Move:
+            if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+                spec.property = TweenProperty::AnchoredPosition;
+                spec.target = Ref<Component>(rt);
+            } else {
+                spec.property = TweenProperty::LocalPosition;
+                spec.target = Ref<Component>(go->transform());
+            }
+            spec.from = Vec4(from, 0);
+            spec.to = Vec4(to, 0);
+            break;
+        case TweenKind::Scale:
+            spec.property = TweenProperty::LocalScale;
+            spec.target = Ref<Component>(go->transform());
+            spec.from = Vec4(from, 0);
+            spec.to = Vec4(to, 0);
+            break;
+        case TweenKind::Fade:
+            if (CanvasGroup* g = go->GetComponent<CanvasGroup>()) {
+                spec.property = TweenProperty::GroupAlpha;
+                spec.target = Ref<Component>(g);
+            } else if (Graphic* gr = go->GetComponent<Graphic>()) {
+                spec.property = TweenProperty::GraphicAlpha;
+                spec.target = Ref<Component>(gr);
+            }
+            spec.from = Vec4(fromAlpha, 0, 0, 0);
+            spec.to = Vec4(toAlpha, 0, 0, 0);
+            break;
+        case TweenKind::Color:
+            if (Graphic* gr = go->GetComponent<Graphic>()) {
+                spec.property = TweenProperty::GraphicColor;
+                spec.target = Ref<Component>(gr);
+            }
+            spec.from = Pack(fromColor);
+            spec.to = Pack(toColor);
+            break;
+    }
+    if (!spec.target) {
+        if (!warned_)
+            Log::Warning("tween '" + label + "' on '" + go->transform()->Path() + "' has nothing to " +
+                         (kind == TweenKind::Fade ? "fade (no CanvasGroup, Image or Text)" : "colour (no Image or Text)"));
+        warned_ = true;
+        return false;
+    }
+    spec.owner = Ref<Component>(this);
+    spec.hasFrom = useFrom;
+    spec.duration = duration;
+    spec.settings.delay = delay;
+    spec.settings.ease = ease;
+    spec.settings.unscaledTime = unscaledTime;
+    spec.settings.loops = loops;
+    spec.settings.loopType = loopType;
+    Ref<UITween> self(this);
+    spec.settings.onComplete = [self] {
+        if (UITween* t = self.get()) t->onComplete.Invoke();
+    };
+    spec.autoKill = false;
+    spec.paused = true;
+    handle_ = TweenRunner::Current().Add(std::move(spec));
+    return true;
+}
+
+void UITween::Play() {
+    if (!Ensure()) return;
+    played_ = true;
+    TweenRunner::Current().Play(handle_);
+}
+
+void UITween::Restart() {
+    if (!Ensure()) return;
+    played_ = true;
+    TweenRunner::Current().Restart(handle_);
+}
+
+void UITween::Complete() { handle_.Complete(); }
+
+void UITween::Start() {
+    if (autoplay && !played_) Play();
+}
+
+void UITween::OnDestroy() { handle_.Kill(); }
+
+int UITween::Restart(const GameObject& obj, const std::string& label) {
+    int n = 0;
+    for (UITween* t : obj.GetComponents<UITween>())
+        if (t->label == label) {
+            t->Restart();
+            ++n;
+        }
+    if (n == 0) Log::Warning("no tween labelled '" + label + "' on '" + obj.transform()->Path() + "'");
+    return n;
+}
+
+int UITween::CompleteAll(const GameObject& obj) { return Tweens::Complete(obj); }
+
+void UITween::RestartByLabel(std::string l) { Restart(*gameObject(), l); }
+void UITween::CompleteAllOnObject() { CompleteAll(*gameObject()); }
+
+}  // namespace engine::ui
