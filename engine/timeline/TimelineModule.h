@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// Registers TimelineAsset, PlayableDirector, SignalReceiver, their records and enums, and the
+// built-in track types (Activation, Animation, Audio, Signal). Safe to call more than once.
+void RegisterTimelineTypes();
+// Adds the timeline service (directors advanced in the late phase) to an engine (idempotent;
+// directors also install it on first use).
+void InstallTimeline(Engine& engine);
+
+}  // namespace engine
