@@ -1,0 +1,75 @@
+#include "engine/input/InputBindings.h"
+
+namespace engine {
+
+std::vector<AxisBinding> InputBindings::DefaultAxes() {
+    std::vector<AxisBinding> v;
+    AxisBinding h;
+    h.name = "Horizontal";
+    h.positiveKeys = {KeyCode::D, KeyCode::RightArrow};
+    h.negativeKeys = {KeyCode::A, KeyCode::LeftArrow};
+    h.gamepadAxis = GamepadAxis::LeftX;
+    v.push_back(h);
+
+    AxisBinding vert;
+    vert.name = "Vertical";
+    vert.positiveKeys = {KeyCode::W, KeyCode::UpArrow};
+    vert.negativeKeys = {KeyCode::S, KeyCode::DownArrow};
+    vert.gamepadAxis = GamepadAxis::LeftY;
+    vert.invertGamepad = true;
+    v.push_back(vert);
+
+    // Look axes are per-frame amounts already; smoothing would make the camera lag.
+    AxisBinding mx;
+    mx.name = "Mouse X";
+    mx.mouseAxis = MouseAxis::X;
+    mx.gamepadAxis = GamepadAxis::RightX;
+    mx.sensitivity = 0;
+    mx.clampToUnit = false;
+    v.push_back(mx);
+
+    AxisBinding my = mx;
+    my.name = "Mouse Y";
+    my.mouseAxis = MouseAxis::Y;
+    my.gamepadAxis = GamepadAxis::RightY;
+    my.invertGamepad = true;
+    v.push_back(my);
+    return v;
+}
+
+std::vector<ButtonBinding> InputBindings::DefaultButtons() {
+    std::vector<ButtonBinding> v;
+    v.push_back({"Jump", {KeyCode::Space}, {GamepadButton::A}});
+    ButtonBinding run{"Run", {KeyCode::LeftShift}, {GamepadButton::B}};
+    run.triggerAxis = GamepadAxis::TriggerLeft;
+    v.push_back(run);
+    v.push_back({"ComboAttack", {KeyCode::Mouse0}, {GamepadButton::X}});
+    v.push_back({"Pee", {KeyCode::P, KeyCode::Mouse1}, {GamepadButton::Y}});
+    return v;
+}
+
+const AxisBinding* InputBindings::FindAxis(const std::string& name) const {
+    for (auto& a : axes)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+const ButtonBinding* InputBindings::FindButton(const std::string& name) const {
+    for (auto& b : buttons)
+        if (b.name == name) return &b;
+    return nullptr;
+}
+
+std::string InputBindings::AxisNames() const {
+    std::string s;
+    for (auto& a : axes) s += (s.empty() ? "" : ", ") + a.name;
+    return s;
+}
+
+std::string InputBindings::ButtonNames() const {
+    std::string s;
+    for (auto& b : buttons) s += (s.empty() ? "" : ", ") + b.name;
+    return s;
+}
+
+}  // namespace engine
