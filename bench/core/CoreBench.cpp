@@ -1,0 +1,154 @@
+// Frame dispatch, routines, scene loading and preference writes, each against a floor measured in
+// the same run. Ratios are reported as counters; nothing here fails on timing.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/services/Prefs.h"
+#include "game/GameModule.h"
+#include "game/core/GameManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kTicks = 10000;
+volatile int g_sink = 0;
+
+class Ticker : public Component, public IUpdateOptimizer {
+public:
+    void AddUpdate() override {}
+    void RemoveUpdate() override {}
+    void TickUpdate() override { g_sink = g_sink + 1; }
+};
+
+// Floor: a plain loop over std::function of the same size.
+void BM_FunctionLoopFloor(benchmark::State& state) {
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    for (auto _ : state)
+        for (auto& f : fns) f();
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_FunctionLoopFloor);
+
+void BM_GameManagerFrameList(benchmark::State& state) {
+    Log::SetStdout(false);
+    Engine engine;
+    RegisterGameTypes();
+    GameManager::ResetInstance();
+    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
+    GameObject* holder = engine.CreateGameObject("Tickers");
+    std::vector<Ticker*> ts;
+    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
+    for (auto* t : ts) gm->AddTick(t, t);
+    for (auto _ : state) gm->Update();
+    state.SetItemsProcessed(state.iterations() * kTicks);
+    Log::SetStdout(true);
+}
+BENCHMARK(BM_GameManagerFrameList);
+
+class Quiet : public Component {
+public:
+    int field = 0;
+};
+
+void BM_FrameWithQuietComponents(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < kTicks; ++i) engine.CreateGameObject("Q")->AddComponent<Quiet>();
+    for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_FrameWithQuietComponents);
+
+class Waiter : public Component {
+public:
+    Routine Wait(float t) {
+        for (;;) co_await WaitForSeconds{t};
+    }
+};
+
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+    Engine engine;
+    auto* w = engine.CreateGameObject("W")->AddComponent<Waiter>();
+    for (int i = 0; i < kTicks; ++i) w->StartRoutine(w->Wait(1e6f));
+    for (auto _ : state) engine.Frame(1.0f / 60);
+}
+BENCHMARK(BM_FrameWithWaitingRoutines);
+
+// N routines due every frame (NextFrame) versus N std::function calls.
+class Looper : public Component {
+public:
+    Routine Loop() {
+        for (;;) {
+            g_sink = g_sink + 1;
+            co_await NextFrame{};
+        }
+    }
+};
+
+void BM_ResumeDueRoutines(benchmark::State& state) {
+    Engine engine;
+    auto* l = engine.CreateGameObject("L")->AddComponent<Looper>();
+    for (int i = 0; i < kTicks; ++i) l->StartRoutine(l->Loop());
+    auto& rs = engine.routines();
+    long frame = 1000;
+    for (auto _ : state) {
+        rs.BeginFrame(frame);
+        rs.RunFrame(frame, 0, 0);  // resumes everything that waited in the previous frame
+        ++frame;
+    }
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_ResumeDueRoutines);
+
+class Payload : public Component {
+public:
+    int Count = 0;
+    float Speed = 1;
+    std::string Label;
+};
+
+std::string GeneratedScene(int objects) {
+    std::ostringstream y;
+    y << "objects:\n";
+    for (int i = 0; i < objects; ++i) {
+        y << "  - name: O" << i << "\n    position: [" << i << ", 0, 1]\n    components:\n";
+        for (int c = 0; c < 3; ++c) y << "      - type: Payload\n        Count: " << c << "\n        Speed: 2.5\n        Label: x\n";
+    }
+    return y.str();
+}
+
+void BM_LoadScene5000x3(benchmark::State& state) {
+    RegisterContentTypes();
+    TypeRegistry::Get()
+        .Component<Payload>("Payload")
+        .Field("Count", &Payload::Count)
+        .Field("Speed", &Payload::Speed)
+        .Field("Label", &Payload::Label);
+    std::string yaml = GeneratedScene(5000);
+    for (auto _ : state) {
+        Engine engine;
+        benchmark::DoNotOptimize(Content::LoadSceneFromString(engine, yaml, "Big"));
+    }
+}
+BENCHMARK(BM_LoadScene5000x3)->Unit(benchmark::kMillisecond);
+
+void BM_PrefWriteThrough(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("qv-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        PrefsStore store((dir / "prefs.db").string());
+        int i = 0;
+        for (auto _ : state) store.SetInt("Cash", i++);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefWriteThrough)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
