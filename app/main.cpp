@@ -72,8 +72,11 @@ int main(int argc, char** argv) {
     if (!opt.headless)
         result = app::RunWindowed(engine, opt);
     else
-#endif
         result = app::RunHeadless(engine, opt);
+#else
+    if (!opt.headless) engine::Log::Info("This build has no window; running headless");
+    result = app::RunHeadless(engine, opt);
+#endif
 
     if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
     return result;
