@@ -1,0 +1,25 @@
+#include "engine/animation/HumanBodyBones.h"
+
+namespace engine {
+
+const char* HumanBoneName(HumanBodyBones bone) {
+    static const char* const kNames[kHumanBoneCount] = {
+        "Hips", "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot", "RightFoot",
+        "Spine", "Chest", "Neck", "Head", "LeftShoulder", "RightShoulder", "LeftUpperArm", "RightUpperArm",
+        "LeftLowerArm", "RightLowerArm", "LeftHand", "RightHand", "LeftToes", "RightToes", "LeftEye", "RightEye", "Jaw",
+        "LeftThumbProximal", "LeftThumbIntermediate", "LeftThumbDistal",
+        "LeftIndexProximal", "LeftIndexIntermediate", "LeftIndexDistal",
+        "LeftMiddleProximal", "LeftMiddleIntermediate", "LeftMiddleDistal",
+        "LeftRingProximal", "LeftRingIntermediate", "LeftRingDistal",
+        "LeftLittleProximal", "LeftLittleIntermediate", "LeftLittleDistal",
+        "RightThumbProximal", "RightThumbIntermediate", "RightThumbDistal",
+        "RightIndexProximal", "RightIndexIntermediate", "RightIndexDistal",
+        "RightMiddleProximal", "RightMiddleIntermediate", "RightMiddleDistal",
+        "RightRingProximal", "RightRingIntermediate", "RightRingDistal",
+        "RightLittleProximal", "RightLittleIntermediate", "RightLittleDistal",
+        "UpperChest"};
+    int i = int(bone);
+    return i >= 0 && i < kHumanBoneCount ? kNames[i] : "";
+}
+
+}  // namespace engine
