@@ -67,6 +67,7 @@ struct ColorVertex {
 struct UnlitDraw {
     std::vector<ColorVertex> vertices;  // three per triangle
     SurfaceLook look;
+    bool softDisc = false;  // untextured: a round soft-edged spot instead of a square (particles)
 };
 
 // A rectangle of the 2D overlay in pixels, origin bottom-left. Draw order is list order.

@@ -9,6 +9,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sources.h"
 
 namespace engine {
 
@@ -61,6 +62,8 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
         return false;
     }
     Log::Info("renderer: " + r.window().glDescription() + " (" + r.window().videoDriver() + ")");
+    Engine* e = &engine;
+    r.AddSource([e](DrawList& list, Font&) { GatherEffects(*e, list); });
     Renderer* rp = &r;
     engine.AddHook(FramePhase::Render, [rp] { rp->RenderFrame(); });
     return true;

@@ -108,6 +108,18 @@ GLuint MakeTexture(const Image& img, bool flipRows, bool smooth, bool repeat) {
     return t;
 }
 
+// White with alpha falling from 1 at the centre to 0 at the rim (smoothstep).
+Image SoftDisc(int size) {
+    Image img = Image::Solid(size, size, 255, 255, 255, 0);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float dx = (float(x) + 0.5f) / float(size) * 2 - 1, dy = (float(y) + 0.5f) / float(size) * 2 - 1;
+            float t = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            img.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(std::lround(255.0f * t * t * (3 - 2 * t)));
+        }
+    return img;
+}
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     uint32_t version = 0;
@@ -138,6 +150,7 @@ struct Renderer::Impl {
     GLuint emptyVao = 0;
 
     GLuint white = 0;
+    GLuint softDisc = 0;
     std::unordered_map<std::string, GLuint> textures;  // sprite path -> texture (white when missing)
     struct ImageTexture { std::weak_ptr<const Image> source; GLuint id = 0; };
     std::unordered_map<const Image*, ImageTexture> imageTextures;
@@ -167,6 +180,7 @@ struct Renderer::Impl {
         for (auto& [p, t] : atlasTextures) glDeleteTextures(1, &t.id);
         atlasTextures.clear();
         glDeleteTextures(1, &white);
+        glDeleteTextures(1, &softDisc);
         GLuint buffers[] = {instanceVbo, unlitVbo, overlayVbo};
         glDeleteBuffers(3, buffers);
         GLuint vaos[] = {unlitVao, overlayVao, emptyVao};
@@ -541,7 +555,7 @@ struct Renderer::Impl {
             BlendFor(u.look);
             SetColor4(unlit["uColor"], u.look.color);
             SetColor3(unlit["uEmission"], u.look.emission);
-            glBindTexture(GL_TEXTURE_2D, Texture(u.look.texture));
+            glBindTexture(GL_TEXTURE_2D, u.softDisc && u.look.texture.empty() ? softDisc : Texture(u.look.texture));
             glDrawArrays(GL_TRIANGLES, first, GLsizei(u.vertices.size()));
             first += GLint(u.vertices.size());
             ++stats.drawCalls;
@@ -656,6 +670,7 @@ struct Renderer::Impl {
             return false;
         }
         white = MakeTexture(Image::Solid(1, 1, 255, 255, 255), false, false, true);
+        softDisc = MakeTexture(SoftDisc(64), false, true, false);
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &unlitVao);

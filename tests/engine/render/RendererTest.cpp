@@ -1,0 +1,250 @@
+#include <cstdio>
+#include <filesystem>
+
+#include "RenderFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/Material.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessVolume.h"
+
+using namespace engine;
+
+namespace {
+// A camera at the origin looking along +Z with a plain background, and no light.
+const char* kCameraOnly = R"(
+objects:
+  - name: Cam
+    components:
+      - type: Camera
+        backgroundColor: [0, 0, 0]
+)";
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const Image& img, int x, int yFromTop) {
+    const uint8_t* p = img.at(x, yFromTop);
+    return {p[0], p[1], p[2]};
+}
+
+GameObject* AddBox(Engine& e, const Vec3& at, std::shared_ptr<Material> m = nullptr) {
+    GameObject* go = e.CreateGameObject("Box");
+    go->transform()->setPosition(at);
+    go->AddComponent<MeshFilter>()->mesh = PrimitiveType::Box;
+    go->AddComponent<MeshRenderer>()->material = std::move(m);
+    return go;
+}
+
+std::shared_ptr<Material> Solid(Color c) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    m->emission = c;  // visible without a light
+    return m;
+}
+}  // namespace
+
+TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    auto red = Solid({1, 0, 0, 1});
+    for (int i = 0; i < 1000; ++i) AddBox(*engine, {float(i % 40) - 20, float(i / 40) - 12, 60}, red);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().instances, 1000);
+    EXPECT_EQ(renderer->stats().triangles, 12000);
+
+    // A second material is a second run, however the copies interleave.
+    auto blue = Solid({0, 0, 1, 1});
+    for (int i = 0; i < 10; ++i) AddBox(*engine, {float(i) - 5, 14, 60}, blue);
+    for (int i = 0; i < 10; ++i) AddBox(*engine, {float(i) - 5, 16, 60}, red);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().instances, 1020);
+}
+
+TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* a = AddBox(*engine, {0, 0, 5});
+    GameObject* b = AddBox(*engine, {1, 0, 5});
+    GameObject* c = AddBox(*engine, {-1, 0, 5});
+    AddBox(*engine, {0, 0, -5});  // behind the camera
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 3);
+    a->SetActive(false);
+    b->GetComponent<MeshRenderer>()->setEnabled(false);
+    engine->Destroy(c);
+    engine->Frame(1.0f / 60);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 0);
+    a->SetActive(true);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 1);
+}
+
+TEST_F(OffscreenRender, SwappingThePostProcessProfileChangesTheLookAtRunTime) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* box = AddBox(*engine, {0, 0, 3}, Solid({0.9f, 0.1f, 0.1f, 1}));
+    box->transform()->setLocalScale({4, 4, 1});
+    auto* volume = engine->CreateGameObject("Volume")->AddComponent<PostProcessVolume>();
+    engine->Frame(1.0f / 60);
+    Rgb plain = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(plain.r, 200);
+    EXPECT_LT(plain.g, 60);
+
+    volume->profile = Content::Load<PostProcessProfile>("render/grey");
+    ASSERT_TRUE(volume->profile);
+    engine->Frame(1.0f / 60);
+    Image grey = renderer->Capture();
+    Rgb centre = PixelAt(grey, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.r, centre.g, 2);
+    EXPECT_NEAR(centre.g, centre.b, 2);
+    // The vignette darkens the corners of the (black-bordered) frame only; the box fills the centre.
+    Rgb corner = PixelAt(grey, 2, 2);
+    EXPECT_LE(corner.r, centre.r);
+
+    volume->weight = 0.5f;
+    engine->Frame(1.0f / 60);
+    Rgb half = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(half.r, half.g + 40);  // half-way back to red
+    EXPECT_LT(half.r, plain.r);
+
+    volume->profile = nullptr;
+    engine->Frame(1.0f / 60);
+    Rgb back = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_EQ(back.r, plain.r);
+    EXPECT_EQ(back.g, plain.g);
+}
+
+TEST_F(OffscreenRender, ScreenshotWritesTheLastFrameAsPng) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    AddBox(*engine, {0, 0, 3}, Solid({0, 1, 0, 1}));
+    engine->Frame(1.0f / 60);
+    std::string path = ::testing::TempDir() + "/render-shot.png";
+    std::remove(path.c_str());
+    ASSERT_TRUE(SaveScreenshot(*engine, path));
+    Image read;
+    ASSERT_TRUE(LoadPng(path, read));
+    EXPECT_EQ(read.width, kWidth);
+    EXPECT_EQ(read.height, kHeight);
+    Rgb c = PixelAt(read, kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.g, 200);
+    EXPECT_LT(c.r, 40);
+}
+
+TEST_F(OffscreenRender, ScreenshotToAnUnwritablePathFailsWithOneLine) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    engine->Frame(1.0f / 60);
+    LogCapture log;
+    EXPECT_FALSE(SaveScreenshot(*engine, "/nonexistent-dir/shot.png"));
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("/nonexistent-dir/shot.png"), std::string::npos);
+}
+
+TEST_F(OffscreenRender, MissingTextureWarnsOnceAndDrawsUntextured) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    auto m = Solid({1, 1, 1, 1});
+    m->texture = "no/such/picture";
+    AddBox(*engine, {0, 0, 3}, m);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60);
+    auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("texture 'no/such/picture' cannot be loaded", 0), 0u) << warnings[0];
+    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.r, 240);
+    EXPECT_GT(c.b, 240);
+}
+
+TEST_F(OffscreenRender, WithoutACameraTheFrameIsBlack) {
+    REQUIRE_GL();
+    AddBox(*engine, {0, 0, 3});
+    engine->Frame(1.0f / 60);
+    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    EXPECT_EQ(c.r + c.g + c.b, 0);
+    EXPECT_EQ(renderer->stats().instances, 0);
+}
+
+TEST_F(OffscreenRender, SeeThroughMaterialsBlendOverWhatIsBehind) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* back = AddBox(*engine, {0, 0, 6}, Solid({1, 0, 0, 1}));
+    back->transform()->setLocalScale({10, 10, 1});
+    auto glass = Solid({0, 0, 1, 1});
+    glass->transparent = true;
+    glass->SetFloat("_Alpha", 0.5f);
+    GameObject* pane = AddBox(*engine, {0, 0, 3}, glass);
+    pane->transform()->setLocalScale({2, 2, 0.1f});
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->lastDrawList().blended.size(), 1u);
+    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    // Two faces of the pane's box each blend half of blue over what lies behind.
+    EXPECT_GT(c.r, 30);
+    EXPECT_GT(c.b, 100);
+}
+
+TEST_F(OffscreenRender, ParticlesAndLinesDrawInFrontOfTheCamera) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    engine->Frame(1.0f / 60);
+    Image empty = renderer->Capture();
+
+    GameObject* lineObj = engine->CreateGameObject("Line");
+    auto* line = lineObj->AddComponent<LineRenderer>();
+    line->positions = {{-3, -1, 5}, {3, -1, 5}};
+    line->startWidth = line->endWidth = 0.4f;
+    line->SetColors({0, 1, 0, 1}, {0, 1, 0, 1});
+    GameObject* fx = engine->CreateGameObject("Sparks");
+    fx->transform()->setPosition({0, 1, 5});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSize = 1.5f;
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->emissionRate = 0;
+    ps->shape = ParticleShape::Point;
+    EmitParams at;
+    at.position = Vec3(0.0f);
+    ps->Emit(at, 1);
+    engine->Frame(1.0f / 60);
+    Image drawn = renderer->Capture();
+    EXPECT_EQ(renderer->lastDrawList().unlit.size(), 2u);
+
+    // The ribbon lies below the centre, the spot above it (image rows grow downward).
+    int lineRow = kHeight / 2 + int(1.0f / 5.0f / std::tan(30 * math::kDeg2Rad) * kHeight / 2);
+    Rgb onLine = PixelAt(drawn, kWidth / 2, lineRow);
+    EXPECT_GT(onLine.g, 200);
+    EXPECT_EQ(PixelAt(empty, kWidth / 2, lineRow).g, 0);
+    int spotRow = kHeight / 2 - int(1.0f / 5.0f / std::tan(30 * math::kDeg2Rad) * kHeight / 2);
+    Rgb onSpot = PixelAt(drawn, kWidth / 2, spotRow);
+    EXPECT_GT(onSpot.r, 150);
+    EXPECT_GT(onSpot.g, 60);
+}
+
+TEST_F(OffscreenRender, OverlayTextIsDrawnAboveTheScene) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    renderer->AddSource([](DrawList& list, Font& font) {
+        list.overlay.push_back({{0, 0, 320, 40}, {0, 0, 1, 1}, {0.2f, 0.2f, 0.8f, 1}});
+        font.Layout("SCORE 120", {0, 0, 320, 40}, 24, {1, 1, 1, 1}, TextAnchor::MiddleCenter, false, list.overlay);
+    });
+    engine->Frame(1.0f / 60);
+    Image img = renderer->Capture();
+    int white = 0, panel = 0;
+    for (int y = kHeight - 40; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            Rgb p = PixelAt(img, x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
+            if (p.b > 180 && p.r < 70) ++panel;
+        }
+    EXPECT_GT(white, 150);   // glyph pixels
+    EXPECT_GT(panel, 5000);  // the panel behind them
+    EXPECT_EQ(PixelAt(img, kWidth / 2, 10).b, 0);  // nothing above the panel
+}
