@@ -3,10 +3,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraService.h"
+#include "engine/camera/CameraTrackMixer.h"
 #include "engine/camera/ImpulseSource.h"
 #include "engine/camera/OrbitCamera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Reflection.h"
+#include "engine/timeline/TimelineModule.h"
 
 namespace engine {
 
@@ -16,6 +18,7 @@ void RegisterCameraTypes() {
     auto& r = TypeRegistry::Get();
     if (r.Find("CameraBrain")) return;
     RegisterCoreTypes();
+    RegisterTimelineTypes();
     RegisterCameraComponent();
 
     r.Enum<CameraBlendStyle>("CameraBlendStyle", {{"Cut", 0}, {"EaseInOut", 1}, {"EaseIn", 2}, {"EaseOut", 3},
@@ -84,6 +87,8 @@ void RegisterCameraTypes() {
         .Field("dissipationDistance", &ImpulseSource::dissipationDistance)
         .Method("GenerateImpulse", &ImpulseSource::GenerateImpulse)
         .Method("GenerateImpulse", &ImpulseSource::GenerateImpulseWithForce);
+
+    RegisterCameraTrack();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/timeline/TimelineModule.h"
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/core/Reflection.h"
 #include "engine/timeline/ActivationMixer.h"
 #include "engine/timeline/AnimationMixer.h"
@@ -30,6 +31,7 @@ void RegisterTimelineTypes() {
     auto& r = TypeRegistry::Get();
     if (r.Find("PlayableDirector")) return;
     RegisterCoreTypes();
+    RegisterAnimationTypes();  // clips name animation clips; animation tracks bind animators
 
     r.Enum<PostPlaybackState>("PostPlaybackState", {{"Active", 0}, {"Inactive", 1}, {"Revert", 2}, {"LeaveAsIs", 3}});
     r.Enum<DirectorWrapMode>("DirectorWrapMode", {{"Hold", 0}, {"Loop", 1}, {"None", 2}});

@@ -4,7 +4,8 @@
 namespace engine {
 
 // Registers TimelineAsset, PlayableDirector, SignalReceiver, their records and enums, and the
-// built-in track types (Activation, Animation, Audio, Signal). Safe to call more than once.
+// built-in track types (Activation, Animation, Audio, Signal); registers the animation types too.
+// Safe to call more than once.
 void RegisterTimelineTypes();
 // Adds the timeline service (directors advanced in the late phase) to an engine (idempotent;
 // directors also install it on first use).
