@@ -1,0 +1,155 @@
+#include "engine/navigation/VehicleAIDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshService.h"
+#include "engine/navigation/VehicleBrakeZone.h"
+
+namespace engine {
+namespace {
+constexpr float kReplanInterval = 0.5f;  // seconds between route updates
+constexpr float kReplanMove = 1.0f;      // metres the goal may move before the route is redone
+constexpr float kMinCornerFactor = 0.25f;
+constexpr float kFullTurnSpeed = 2.0f;   // m/s
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+}  // namespace
+
+void VehicleAIDriver::SetMode(int m) {
+    if (m != int(VehicleAIMode::FollowWaypoints) && m != int(VehicleAIMode::Chase)) {
+        Log::Warning("VehicleAIDriver on '" + transform()->Path() + "': no mode " + std::to_string(m));
+        return;
+    }
+    mode = VehicleAIMode(m);
+    route_.Clear();
+}
+
+void VehicleAIDriver::SetChaseTarget(GameObject* target) {
+    chaseTarget = target;
+    route_.Clear();
+}
+
+void VehicleAIDriver::OnDisable() {
+    speed_ = 0;
+    route_.Clear();
+}
+
+bool VehicleAIDriver::Goal(const Vec3& pos, Vec3& goal, float& stopDistance) {
+    if (mode == VehicleAIMode::Chase) {
+        if (!chaseTarget) return false;
+        goal = chaseTarget->transform()->position();
+        stopDistance = chaseStopDistance;
+        return true;
+    }
+    const int n = int(waypoints.size());
+    if (n == 0 || finished_) {
+        if (finished_ && n > 0) {
+            currentWaypoint = n - 1;
+            if (waypoints[size_t(n - 1)]) {
+                goal = waypoints[size_t(n - 1)]->position();
+                stopDistance = 0;
+                return true;
+            }
+        }
+        return false;
+    }
+    currentWaypoint = std::clamp(currentWaypoint, 0, n - 1);
+    // Passed waypoints (and unset ones) advance the index; at most one lap per step.
+    for (int tries = 0; tries < n; ++tries) {
+        const Ref<Transform>& w = waypoints[size_t(currentWaypoint)];
+        if (w && FlatDistance(pos, w->position()) >= waypointRadius) break;
+        if (currentWaypoint + 1 < n) {
+            ++currentWaypoint;
+        } else if (loop) {
+            currentWaypoint = 0;
+        } else {
+            finished_ = true;
+            break;
+        }
+    }
+    const Ref<Transform>& w = waypoints[size_t(currentWaypoint)];
+    if (!w) return false;
+    goal = w->position();
+    // Open routes end at their last waypoint; everything else is driven through.
+    stopDistance = (!loop && currentWaypoint == n - 1) ? 0.0f : -1.0f;
+    return true;
+}
+
+Vec3 VehicleAIDriver::SteerPoint(const Vec3& pos, const Vec3& goal, float& pathLength) {
+    pathLength = FlatDistance(pos, goal);
+    auto* nav = Engine::Current().GetService<NavMeshService>();
+    if (!useNavMesh || !nav || !nav->HasData()) return goal;
+    routeAge_ += Time::deltaTime();
+    if (route_.corners.empty() || routeAge_ >= kReplanInterval || FlatDistance(routeGoal_, goal) > kReplanMove) {
+        routeAge_ = 0;
+        routeGoal_ = goal;
+        if (!nav->CalculatePath(pos, goal, areaMask, route_)) route_.Clear();
+    }
+    if (route_.corners.size() < 2) return goal;
+    // Aim at the first corner beyond a short look-ahead, measured from where the vehicle is now.
+    const float lookAhead = std::max(2.0f, speed_ * 0.5f);
+    size_t k = 1;
+    while (k + 1 < route_.corners.size() && FlatDistance(pos, route_.corners[k]) < lookAhead) ++k;
+    pathLength = FlatDistance(pos, route_.corners[k]);
+    for (size_t i = k; i + 1 < route_.corners.size(); ++i) pathLength += FlatDistance(route_.corners[i], route_.corners[i + 1]);
+    return route_.corners[k];
+}
+
+void VehicleAIDriver::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    Transform* t = transform();
+    Vec3 pos = t->position();
+    Vec3 goal(0.0f);
+    float stopDistance = -1;
+    float desired = 0;
+    Vec3 steer = pos + t->forward();
+    if (Goal(pos, goal, stopDistance)) {
+        float pathLength = 0;
+        steer = SteerPoint(pos, goal, pathLength);
+        desired = std::max(0.0f, maxSpeed);
+        Vec3 forward = t->forward();
+        forward.y = 0;
+        Vec3 to = steer - pos;
+        to.y = 0;
+        if (glm::length(to) > 1e-4f && glm::length(forward) > 1e-4f) {
+            const float c = glm::dot(glm::normalize(forward), glm::normalize(to));
+            desired *= std::max(kMinCornerFactor, (1 + c) * 0.5f);  // slow for sharp turns
+        }
+        if (stopDistance >= 0) {
+            const float left = pathLength - stopDistance;
+            desired = left <= 0 ? 0.0f : std::min(desired, std::sqrt(2 * std::max(braking, 0.01f) * left));
+        }
+    }
+    inBrakeZone_ = false;
+    if (auto* zones = Engine::Current().GetService<VehicleBrakeZones>()) {
+        const float limit = zones->SpeedLimitAt(pos, INFINITY);
+        inBrakeZone_ = std::isfinite(limit);
+        desired = std::min(desired, limit);
+    }
+    speed_ = speed_ < desired ? std::min(desired, speed_ + std::max(0.0f, acceleration) * dt)
+                              : std::max(desired, speed_ - std::max(0.0f, braking) * dt);
+
+    Vec3 to = steer - pos;
+    to.y = 0;
+    Quat rot = t->rotation();
+    if (glm::length(to) > 1e-3f) {
+        const float rate = turnRate * std::min(1.0f, speed_ / kFullTurnSpeed);
+        rot = math::RotateTowards(rot, math::LookRotation(glm::normalize(to)), rate * dt);
+    }
+    Vec3 heading = rot * math::kForward;
+    heading.y = 0;
+    if (glm::length(heading) > 1e-4f) pos += glm::normalize(heading) * speed_ * dt;
+    if (auto* nav = Engine::Current().GetService<NavMeshService>(); nav && nav->HasData()) {
+        NavMeshHit hit;
+        if (nav->SamplePosition(pos, hit, 2.0f, areaMask)) pos.y = hit.position.y;
+    }
+    t->SetPositionAndRotation(pos, rot);
+}
+
+}  // namespace engine

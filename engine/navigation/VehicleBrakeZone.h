@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// A volume inside which AI vehicles slow down: a box of `size` around `center`, in the object's
+// local space, so moving, turning or scaling the object moves the zone.
+class VehicleBrakeZone : public Component {
+public:
+    Vec3 center{0.0f};              // metres, local
+    Vec3 size{10.0f, 4.0f, 10.0f};  // metres, local, full extents
+    float speedLimit = 4.0f;        // m/s: AI vehicles inside drive no faster
+
+    bool Contains(const Vec3& worldPoint) const;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The enabled brake zones of one engine (InstallNavigation adds it).
+class VehicleBrakeZones : public EngineService {
+public:
+    void Add(VehicleBrakeZone* zone);
+    void Remove(VehicleBrakeZone* zone);
+    // Lowest speed limit of the zones containing point; `unlimited` when in none.
+    float SpeedLimitAt(const Vec3& point, float unlimited) const;
+
+private:
+    std::vector<Ref<VehicleBrakeZone>> zones_;
+};
+
+}  // namespace engine
