@@ -59,11 +59,11 @@ std::shared_ptr<TimelineAsset> MakeTimeline() {
     return a;
 }
 
-struct Scene {
+struct CutScene {
     Engine engine;
     PlayableDirector* director = nullptr;
     std::shared_ptr<TimelineAsset> asset = MakeTimeline();
-    Scene() {
+    CutScene() {
         RegisterTimelineTypes();
         TypeRegistry::Get().Record<Tint>("Tint").Field("r", &Tint::r).Field("g", &Tint::g).Field("b", &Tint::b);
         TrackTypes::Get().RegisterCustom<Tint, TintMixer>("TintTrack", "GameObject", "tint");
@@ -86,7 +86,7 @@ struct Scene {
 // One frame of a playing cut-scene: the director advances 1/60 s and evaluates every track.
 static void BM_Timeline20TracksPerFrame(benchmark::State& state) {
     Log::SetStdout(false);
-    Scene s;
+    CutScene s;
     for (auto _ : state) s.director->Tick();
     if (!s.director->isPlaying()) state.SkipWithError("the director stopped");
     state.counters["tracks"] = 20;
