@@ -1,0 +1,226 @@
+#include <cstring>
+#include <deque>
+#include <set>
+#include <stdexcept>
+
+#include "engine/serialization/Nrbf.h"
+
+namespace engine::nrbf {
+namespace {
+
+class Out {
+public:
+    std::vector<uint8_t> bytes;
+    void U8(uint8_t v) { bytes.push_back(v); }
+    void I32(int32_t v) {
+        uint32_t u = uint32_t(v);
+        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(u >> (8 * i)));
+    }
+    void I64(int64_t v) {
+        uint64_t u = uint64_t(v);
+        for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(u >> (8 * i)));
+    }
+    void Record(RecordType t) { U8(uint8_t(t)); }
+    // Length-prefixed UTF-8: the byte length as a 7-bit encoded integer, then the bytes.
+    void String(const std::string& s) {
+        uint32_t n = uint32_t(s.size());
+        do {
+            uint8_t b = n & 0x7f;
+            n >>= 7;
+            if (n) b |= 0x80;
+            U8(b);
+        } while (n);
+        bytes.insert(bytes.end(), s.begin(), s.end());
+    }
+};
+
+class Encoder {
+public:
+    explicit Encoder(const Graph& g) : g_(g) {}
+
+    std::vector<uint8_t> Run() {
+        out_.Record(RecordType::SerializedStreamHeader);
+        out_.I32(g_.rootId);
+        out_.I32(-1);  // header id
+        out_.I32(1);   // major version
+        out_.I32(0);   // minor version
+        Schedule(g_.rootId);
+        while (!queue_.empty()) {
+            int32_t id = queue_.front();
+            queue_.pop_front();
+            if (written_.count(id)) continue;
+            WriteTop(id);
+        }
+        out_.Record(RecordType::MessageEnd);
+        return std::move(out_.bytes);
+    }
+
+private:
+    const Object& Get(int32_t id) const {
+        const Object* o = g_.Find(id);
+        if (!o) throw std::invalid_argument("reference to a missing object " + std::to_string(id));
+        return *o;
+    }
+    void Schedule(int32_t id) {
+        if (!written_.count(id) && !scheduled_.count(id)) {
+            scheduled_.insert(id);
+            queue_.push_back(id);
+        }
+    }
+    void Library(int32_t libId) {
+        if (libId == 0 || libsWritten_.count(libId)) return;
+        auto it = g_.libraries.find(libId);
+        if (it == g_.libraries.end()) throw std::invalid_argument("unknown library " + std::to_string(libId));
+        out_.Record(RecordType::BinaryLibrary);
+        out_.I32(libId);
+        out_.String(it->second);
+        libsWritten_.insert(libId);
+    }
+    void TypeInfo(const MemberType& t) {
+        switch (t.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: out_.U8(uint8_t(t.primitive)); break;
+            case BinaryType::SystemClass: out_.String(t.className); break;
+            case BinaryType::Class:
+                out_.String(t.className);
+                out_.I32(t.libraryId);
+                break;
+            default: break;
+        }
+    }
+    void Primitive(const Value& v, PrimitiveType p) {
+        switch (p) {
+            case PrimitiveType::Boolean: out_.U8(v.i ? 1 : 0); break;
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte: out_.U8(uint8_t(v.i)); break;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                out_.U8(uint8_t(v.i));
+                out_.U8(uint8_t(v.i >> 8));
+                break;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32: out_.I32(int32_t(v.i)); break;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime: out_.I64(v.i); break;
+            case PrimitiveType::Single: {
+                float f = float(v.f);
+                uint32_t u;
+                std::memcpy(&u, &f, 4);
+                out_.I32(int32_t(u));
+                break;
+            }
+            case PrimitiveType::Double: {
+                uint64_t u;
+                std::memcpy(&u, &v.f, 8);
+                out_.I64(int64_t(u));
+                break;
+            }
+            case PrimitiveType::Char:
+            case PrimitiveType::Decimal: out_.String(v.text); break;
+            default: throw std::invalid_argument("cannot write this primitive");
+        }
+    }
+    // A non-primitive member or element: a string inline the first time, else a reference.
+    void Reference(const Value& v) {
+        if (v.kind == Value::Kind::Null) {
+            out_.Record(RecordType::ObjectNull);
+            return;
+        }
+        if (v.kind != Value::Kind::Ref) throw std::invalid_argument("a non-primitive member holds a primitive");
+        const Object& o = Get(v.ref);
+        if (auto* s = std::get_if<StringObject>(&o); s && !written_.count(v.ref)) {
+            out_.Record(RecordType::BinaryObjectString);
+            out_.I32(v.ref);
+            out_.String(s->value);
+            written_.insert(v.ref);
+            return;
+        }
+        out_.Record(RecordType::MemberReference);
+        out_.I32(v.ref);
+        Schedule(v.ref);
+    }
+    void WriteTop(int32_t id) {
+        written_.insert(id);
+        const Object& o = Get(id);
+        if (auto* c = std::get_if<ClassObject>(&o)) {
+            if (c->memberNames.size() != c->values.size() || c->memberTypes.size() != c->values.size())
+                throw std::invalid_argument("class " + c->name + ": members, types and values differ in number");
+            for (auto& t : c->memberTypes)
+                if (t.binary == BinaryType::Class) Library(t.libraryId);
+            auto meta = classMeta_.find(c->name);
+            if (meta != classMeta_.end()) {
+                out_.Record(RecordType::ClassWithId);
+                out_.I32(id);
+                out_.I32(meta->second);
+            } else {
+                Library(c->libraryId);
+                out_.Record(c->libraryId ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
+                out_.I32(id);
+                out_.String(c->name);
+                out_.I32(int32_t(c->memberNames.size()));
+                for (auto& n : c->memberNames) out_.String(n);
+                for (auto& t : c->memberTypes) out_.U8(uint8_t(t.binary));
+                for (auto& t : c->memberTypes) TypeInfo(t);
+                if (c->libraryId) out_.I32(c->libraryId);
+                classMeta_[c->name] = id;
+            }
+            for (size_t i = 0; i < c->values.size(); ++i) {
+                if (c->memberTypes[i].binary == BinaryType::Primitive)
+                    Primitive(c->values[i], c->memberTypes[i].primitive);
+                else
+                    Reference(c->values[i]);
+            }
+        } else if (auto* s = std::get_if<StringObject>(&o)) {
+            out_.Record(RecordType::BinaryObjectString);
+            out_.I32(id);
+            out_.String(s->value);
+        } else {
+            const auto& a = std::get<ArrayObject>(o);
+            if (a.item.binary == BinaryType::Class) Library(a.item.libraryId);
+            out_.Record(RecordType::BinaryArray);
+            out_.I32(id);
+            out_.U8(0);  // single-dimension
+            out_.I32(1);
+            out_.I32(int32_t(a.elements.size()));
+            out_.U8(uint8_t(a.item.binary));
+            TypeInfo(a.item);
+            if (a.item.binary == BinaryType::Primitive) {
+                for (auto& e : a.elements) Primitive(e, a.item.primitive);
+                return;
+            }
+            for (size_t i = 0; i < a.elements.size();) {
+                if (a.elements[i].kind == Value::Kind::Null) {
+                    size_t run = 0;
+                    while (i + run < a.elements.size() && a.elements[i + run].kind == Value::Kind::Null) ++run;
+                    if (run == 1) {
+                        out_.Record(RecordType::ObjectNull);
+                    } else if (run < 256) {
+                        out_.Record(RecordType::ObjectNullMultiple256);
+                        out_.U8(uint8_t(run));
+                    } else {
+                        out_.Record(RecordType::ObjectNullMultiple);
+                        out_.I32(int32_t(run));
+                    }
+                    i += run;
+                } else {
+                    Reference(a.elements[i]);
+                    ++i;
+                }
+            }
+        }
+    }
+
+    const Graph& g_;
+    Out out_;
+    std::deque<int32_t> queue_;
+    std::set<int32_t> written_, scheduled_, libsWritten_;
+    std::map<std::string, int32_t> classMeta_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> Encode(const Graph& graph) { return Encoder(graph).Run(); }
+
+}  // namespace engine::nrbf
