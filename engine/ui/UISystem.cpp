@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/Screen.h"
@@ -117,7 +118,11 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
         if ((roles & kRoleHandler) && !handler) {
             handler = static_cast<PointerHandler*>(u);
             // A slider places its fill, a dropdown its caption, before the children are laid out.
-            Guarded("UI layout of " + u->DisplayName(), [u] { u->OnLayout(); });
+            try {
+                u->OnLayout();
+            } catch (const std::exception& e) {
+                Log::Error("UI layout of " + u->DisplayName() + ": " + e.what());
+            }
         }
     }
 
