@@ -858,7 +858,11 @@ void Animator::Evaluate(float deltaTime) {
     auto callAll = [&](int li, const PlayingState& ps, void (StateMachineBehaviour::*fn)(Animator&, const AnimatorStateInfo&, int),
                        const char* name) {
         auto list = rt.behaviours[size_t(li)][size_t(ps.state)];  // copy: a callback may rebind
-        AnimatorStateInfo info = Info(rt, li, ps);
+        if (list.empty()) return true;
+        // A state still playing reports this frame's time; an exited one its time when it left.
+        const LayerRuntime& L = rt.layers[size_t(li)];
+        const PlayingState& live = L.cur.serial == ps.serial ? L.cur : (L.inTransition && L.next.serial == ps.serial ? L.next : ps);
+        AnimatorStateInfo info = Info(rt, li, live);
         for (auto& b : list) {
             Guarded(std::string(name) + " of a state behaviour on '" + PathOf(this) + "'", [&] { ((*b).*fn)(*this, info, li); });
             if (!stillOurs()) return false;
