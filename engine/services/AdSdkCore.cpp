@@ -96,7 +96,7 @@ void SdkCore::Advance(double now) {
     if (stop_) return;
     clock = std::max(clock, now);
     TickShowing();
-    if (!DueLocked()) return;
+    if (!DueLocked() && running_ == 0) return;  // also waits for work picked up since the last frame
     wake_.notify_one();
     // Answers due by now reach their listeners (and anything they post) before this frame's
     // main-thread hand-off, so a run gives the same frames for the same inputs.

@@ -115,8 +115,10 @@ public:
             std::lock_guard lock(mutex_);
             copy = listeners_;
         }
-        for (auto& [id, l] : copy)
+        for (auto& entry : copy) {
+            const Listener& l = entry.second;
             if (l) Guarded("ad event listener", [&] { l(args...); });
+        }
     }
 
 private:
