@@ -351,3 +351,24 @@ TEST_F(AdSdkStandIn, AppOpenAdPresentsAndDismisses) {
     Run(kStep);
     EXPECT_EQ(rec.Events(), (std::vector<std::string>{"opening", "paid 1000", "closed"}));
 }
+
+TEST(AdSdkSettingsAsset, CarriesItsValuesIntoTheConfigAndRejectsImpossibleOnes) {
+    AdSdkSettings s;
+    s.fillRate = 0.25f;
+    s.loadLatency = 2;
+    s.latencyJitter = 0.5f;
+    s.initLatency = 0.3f;
+    s.closeButtonDelay = 4;
+    s.rewardedLength = 15;
+    s.autoCloseAfter = -1;
+    AdSdkConfig c = s.ToConfig();
+    EXPECT_EQ((std::vector<float>{c.fillRate, c.loadLatency, c.latencyJitter, c.initLatency, c.closeButtonDelay,
+                                  c.rewardedLength, c.autoCloseAfter}),
+              (std::vector<float>{0.25f, 2, 0.5f, 0.3f, 4, 15, -1}));
+    EXPECT_EQ(s.Validate(), "");
+    s.fillRate = 1.5f;
+    EXPECT_EQ(s.Validate(), "fillRate must be between 0 and 1");
+    s.fillRate = 1;
+    s.loadLatency = -1;
+    EXPECT_EQ(s.Validate(), "latencies and durations cannot be negative");
+}
