@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsMaterial.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ class Rigidbody;
 class PhysicsWorld;
 namespace physics_detail {
 struct ColliderState;
+struct Access;
 }
 
 // Base of every collider. A collider with no Rigidbody on its object or a parent is static: it
@@ -40,7 +42,7 @@ public:
     bool NoteDegenerate(const std::string& reason);
 
 private:
-    friend class PhysicsWorld;
+    friend struct physics_detail::Access;  // the physics world's bookkeeping
     PhysicsWorld* world_ = nullptr;  // set while registered
     physics_detail::ColliderState* state_ = nullptr;
     std::string degenerate_;

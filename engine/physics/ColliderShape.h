@@ -20,6 +20,7 @@ struct ColliderShape {
     int direction = 1;       // capsule axis: 0 = X, 1 = Y, 2 = Z
     const std::vector<Vec3>* vertices = nullptr;  // mesh: local vertices
     const std::vector<int>* indices = nullptr;    // mesh: three per triangle
+    unsigned version = 0;    // mesh: bumped when its triangles change
 };
 
 // The shape with the object's scale applied, in metres, still in the object's rotated frame.

@@ -9,6 +9,7 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyState;
+struct Access;
 }
 
 enum class ForceMode {
@@ -95,7 +96,7 @@ public:
     ~Rigidbody() override;
 
 private:
-    friend class PhysicsWorld;
+    friend struct physics_detail::Access;  // the physics world's bookkeeping
     PhysicsWorld* world_ = nullptr;
     physics_detail::BodyState* state_ = nullptr;
 

@@ -1,0 +1,22 @@
+#include "engine/physics/MeshCollider.h"
+
+namespace engine {
+
+void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newIndices) {
+    vertices = std::move(newVertices);
+    indices = std::move(newIndices);
+    ++version_;
+}
+
+ColliderShape MeshCollider::shape() const {
+    ColliderShape s;
+    s.kind = ShapeKind::Mesh;
+    s.vertices = &vertices;
+    s.indices = &indices;
+    // Content fills the arrays before the collider goes live; count them in so a resize by
+    // code is noticed even without SetMesh.
+    s.version = version_ * 2654435761u + unsigned(vertices.size()) * 31u + unsigned(indices.size());
+    return s;
+}
+
+}  // namespace engine
