@@ -1,6 +1,7 @@
 #include "engine/animation/AimIK.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/IKMath.h"
 #include "engine/core/Transform.h"
@@ -26,10 +27,16 @@ void AimIK::Solve() {
     for (int it = 0; it < std::max(1, iterations); ++it)
         for (size_t i = 0; i < n; ++i) {
             // The bones nearer the body take a share; the last one closes the remaining gap.
-            Vec3 pointing = aim->rotation() * localAxis;
-            Vec3 wanted = goal - aim->position();
-            if (glm::length(wanted) < 1e-4f) return;
-            ik::RotateBy(*chain_[i], ik::FromTo(pointing, wanted), 1.0f / float(n - i));
+            const Vec3 pivot = chain_[i]->position(), from = aim->position();
+            const Vec3 d = aim->rotation() * localAxis;
+            if (glm::length(goal - from) < 1e-4f) return;
+            // The point of the aim line as far from the pivot as the goal is: turning it onto the goal
+            // puts the goal on the line exactly. When the line never gets that far, turn its direction.
+            const Vec3 v = from - pivot;
+            const float vd = glm::dot(v, d), r2 = glm::dot(goal - pivot, goal - pivot);
+            const float disc = vd * vd - glm::dot(v, v) + r2;
+            Quat turn = disc >= 0 ? ik::FromTo(v + d * (-vd + std::sqrt(disc)), goal - pivot) : ik::FromTo(d, goal - from);
+            ik::RotateBy(*chain_[i], turn, 1.0f / float(n - i));
         }
     if (weight < 1)
         for (size_t i = 0; i < n; ++i) chain_[i]->setLocalRotation(glm::slerp(input_[i], chain_[i]->localRotation(), weight));

@@ -40,7 +40,10 @@ void FullBodyBipedIK::SolveArm(const Arm& arm, const IKEffector& e, const IKArmC
     const float bw = chain.bendGoal ? weight * math::Clamp01(chain.bendWeight) : 0.0f;
     if (pw > 0 || bw > 0) {
         const Vec3 shoulder = arm.upper->position();
-        const Vec3 current = arm.fore->position() - shoulder;
+        const Vec3 reachDir = math::SafeNormalize((e.target ? e.target->position() : arm.hand->position()) - shoulder);
+        Vec3 current = arm.fore->position() - shoulder;
+        current -= reachDir * glm::dot(current, reachDir);
+        if (glm::length(current) < 1e-3f) current = -transform()->up();  // a straight arm: the elbow drops
         Vec3 hint = current;
         if (bw > 0) {
             Vec3 toGoal = chain.bendGoal->position() - shoulder;

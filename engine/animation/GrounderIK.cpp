@@ -70,7 +70,7 @@ void GrounderIK::Solve() {
         Transform* calf = leg[i][1];
         Transform* foot = leg[i][2];
         Vec3 goal = footPos[i] + up * (footOffsets_[i] * w);
-        ik::SolveTwoBone(*thigh, *calf, *foot, goal, Vec3(0.0f), 1.0f);
+        ik::SolveTwoBone(*thigh, *calf, *foot, goal, root->forward(), 1.0f);  // knees bend forward
         Quat tilt(1, 0, 0, 0);
         if (rotateFeet) {
             tilt = ik::FromTo(up, normal[i]);
