@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/services/Screen.h"
 
 namespace engine {
 namespace {
@@ -39,6 +40,15 @@ struct Frustum {
 };
 
 Color Add(Color c, const Vec3& v) { return {c.r + v.x, c.g + v.y, c.b + v.z, c.a}; }
+
+// Projected radius in pixels picks the detail level: coarser shapes where facets cannot be seen.
+constexpr float kDetail1BelowPixels = 48.0f;
+constexpr float kDetail2BelowPixels = 16.0f;
+int DetailFor(float radius, float depth, float pixelsPerUnitAtOneMetre) {
+    if (depth <= radius) return 0;
+    float px = radius * pixelsPerUnitAtOneMetre / depth;
+    return px < kDetail2BelowPixels ? 2 : px < kDetail1BelowPixels ? 1 : 0;
+}
 }  // namespace
 
 void DrawList::Clear() {
@@ -68,7 +78,21 @@ auto Key(const MeshDraw& d) {
 }  // namespace
 
 void SortForInstancing(std::vector<MeshDraw>& draws) {
-    std::stable_sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) { return Key(a) < Key(b); });
+    // Runs are ordered by their nearest copy and copies near to far within a run, so that
+    // depth testing rejects hidden pixels before they are shaded.
+    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        auto ka = Key(a), kb = Key(b);
+        return ka != kb ? ka < kb : a.viewDepth < b.viewDepth;
+    });
+    std::vector<InstanceRun> runs = InstanceRuns(draws);
+    std::stable_sort(runs.begin(), runs.end(), [&](const InstanceRun& a, const InstanceRun& b) {
+        return draws[a.first].viewDepth < draws[b.first].viewDepth;
+    });
+    std::vector<MeshDraw> ordered;
+    ordered.reserve(draws.size());
+    for (const InstanceRun& r : runs)
+        for (size_t i = 0; i < r.count; ++i) ordered.push_back(std::move(draws[r.first + i]));
+    draws = std::move(ordered);
 }
 
 std::vector<InstanceRun> InstanceRuns(const std::vector<MeshDraw>& draws) {
@@ -121,6 +145,8 @@ void GatherScene(Engine& engine, DrawList& out) {
     cv.aspect = cam->aspect();
     cv.background = cam->backgroundColor;
     Frustum frustum(cv.projection * cv.view);
+    float pixelsPerUnitAtOneMetre =
+        float(Screen::height()) * 0.5f / std::tan(std::max(cv.fieldOfView, 1.0f) * 0.5f * math::kDeg2Rad);
 
     for (const Ref<MeshRenderer>& ref : world.renderers()) {
         MeshRenderer* r = ref.get();
@@ -135,13 +161,16 @@ void GatherScene(Engine& engine, DrawList& out) {
         Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
         Vec3 center = Vec3(d.model * Vec4((lo + hi) * 0.5f, 1.0f));
         float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
-        if (!frustum.Visible(center, glm::length(hi - lo) * 0.5f * scale)) continue;
+        float radius = glm::length(hi - lo) * 0.5f * scale;
+        if (!frustum.Visible(center, radius)) continue;
+        d.viewDepth = glm::dot(center - cv.position, cv.forward);
+        int detail = DetailFor(radius, d.viewDepth, pixelsPerUnitAtOneMetre);
+        if (detail > 0) mesh = filter->MeshForDetail(detail);
         d.mesh = std::move(mesh);
         d.material = r->material.get();
         d.look = LookOf(d.material);
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;
-        d.viewDepth = glm::dot(center - cv.position, cv.forward);
         (d.look.blended() ? out.blended : out.opaque).push_back(std::move(d));
     }
     SortForInstancing(out.opaque);

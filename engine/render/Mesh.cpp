@@ -1,10 +1,13 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
 namespace engine {
 namespace {
+// Tessellation is kept low: the software rasteriser of CI and laptops pays per triangle.
 std::atomic<uint64_t> g_nextMeshId{1};
 
 // Triangles are wound so that cross(b - a, c - a) points out of the surface.
@@ -35,13 +38,15 @@ struct ProfilePoint { float r, y, nr, ny, v; };
 
 void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
     auto base = uint32_t(m.vertices.size());
-    for (const ProfilePoint& p : profile)
+    for (ProfilePoint p : profile) {
+        if (std::abs(p.r) < 1e-6f) p.r = 0;  // poles exactly on the axis: their triangles are degenerate, not flipped
         for (int j = 0; j <= segments; ++j) {
             float phi = 2.0f * math::kPi * float(j) / float(segments);
             float c = std::cos(phi), s = std::sin(phi);
             m.vertices.push_back({{p.r * c, p.y, p.r * s}, glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)),
                                   {float(j) / float(segments), p.v}});
         }
+    }
     auto at = [&](size_t i, int j) { return base + uint32_t(i * size_t(segments + 1) + size_t(j)); };
     for (size_t i = 0; i + 1 < profile.size(); ++i)
         for (int j = 0; j < segments; ++j) {
@@ -80,8 +85,12 @@ void HemisphereProfile(std::vector<ProfilePoint>& out, float radius, float cente
     }
 }
 
-void BuildSphere(Mesh& m) {
-    const int rings = 16, segments = 24;
+struct Detail { int rings, segments, capRings; };
+// Per detail level: sphere rings, segments around, capsule rings per half-sphere.
+constexpr Detail kDetail[kPrimitiveDetailLevels] = {{12, 20, 5}, {8, 12, 3}, {6, 8, 2}};
+
+void BuildSphere(Mesh& m, const Detail& d) {
+    const int rings = d.rings, segments = d.segments;
     std::vector<ProfilePoint> prof;
     for (int i = 0; i <= rings; ++i) {
         float a = -0.5f * math::kPi + math::kPi * float(i) / float(rings);
@@ -90,15 +99,15 @@ void BuildSphere(Mesh& m) {
     Revolve(m, prof, segments);
 }
 
-void BuildCylinder(Mesh& m) {
-    const int segments = 24;
+void BuildCylinder(Mesh& m, const Detail& d) {
+    const int segments = d.segments;
     Revolve(m, {{0.5f, -1.0f, 1, 0, 0}, {0.5f, 1.0f, 1, 0, 1}}, segments);
     AddCap(m, 1.0f, 0.5f, true, segments);
     AddCap(m, -1.0f, 0.5f, false, segments);
 }
 
-void BuildCapsule(Mesh& m) {
-    const int rings = 8, segments = 24;
+void BuildCapsule(Mesh& m, const Detail& d) {
+    const int rings = d.capRings, segments = d.segments;
     std::vector<ProfilePoint> prof;
     std::vector<ProfilePoint> lower;
     HemisphereProfile(lower, 0.5f, -0.5f, -1.0f, rings, 0.25f, 0.0f, false);
@@ -144,26 +153,30 @@ const char* PrimitiveName(PrimitiveType type) {
     return "?";
 }
 
-std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type) {
+std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int detail) {
     auto m = std::make_shared<Mesh>();
     m->name = PrimitiveName(type);
+    const Detail& d = kDetail[std::clamp(detail, 0, kPrimitiveDetailLevels - 1)];
     switch (type) {
         case PrimitiveType::Box: BuildBox(*m); break;
-        case PrimitiveType::Sphere: BuildSphere(*m); break;
-        case PrimitiveType::Capsule: BuildCapsule(*m); break;
-        case PrimitiveType::Cylinder: BuildCylinder(*m); break;
+        case PrimitiveType::Sphere: BuildSphere(*m, d); break;
+        case PrimitiveType::Capsule: BuildCapsule(*m, d); break;
+        case PrimitiveType::Cylinder: BuildCylinder(*m, d); break;
         case PrimitiveType::Plane: BuildPlane(*m); break;
         case PrimitiveType::Quad: BuildQuad(*m); break;
     }
     return m;
 }
 
-std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
+std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detail) {
     // Built once per process; immutable, so sharing across engines is safe.
-    static const std::shared_ptr<const Mesh> shapes[6] = {
-        Build(PrimitiveType::Box),     Build(PrimitiveType::Sphere), Build(PrimitiveType::Capsule),
-        Build(PrimitiveType::Cylinder), Build(PrimitiveType::Plane),  Build(PrimitiveType::Quad)};
-    return shapes[int(type)];
+    static const auto shapes = [] {
+        std::array<std::array<std::shared_ptr<const Mesh>, kPrimitiveDetailLevels>, 6> all;
+        for (int t = 0; t < 6; ++t)
+            for (int d = 0; d < kPrimitiveDetailLevels; ++d) all[size_t(t)][size_t(d)] = Build(PrimitiveType(t), d);
+        return all;
+    }();
+    return shapes[size_t(type)][size_t(std::clamp(detail, 0, kPrimitiveDetailLevels - 1))];
 }
 
 }  // namespace engine

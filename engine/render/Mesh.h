@@ -10,6 +10,9 @@ namespace engine {
 
 // The built-in shapes, sized like a unit cube at the origin (plane: 10 x 10 metres on XZ).
 enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
+// Round shapes come in detail levels: 0 full, higher ones with fewer triangles for small,
+// distant copies.
+constexpr int kPrimitiveDetailLevels = 3;
 
 // Triangle mesh on the CPU. The renderer uploads it once per (mesh, version) and shares it
 // between every renderer showing it.
@@ -35,8 +38,8 @@ public:
     Vec3 boundsMax() const;
 
     // Shared, immutable instances of the built-in shapes.
-    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
-    static std::shared_ptr<Mesh> Build(PrimitiveType type);
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int detail = 0);
+    static std::shared_ptr<Mesh> Build(PrimitiveType type, int detail = 0);
 
     Mesh();
 

@@ -12,6 +12,8 @@ public:
     PrimitiveType mesh = PrimitiveType::Box;  // designer choice; ignored while a run-time mesh is set
 
     std::shared_ptr<const Mesh> sharedMesh() const;
+    // The mesh to draw at a detail level: built-in shapes get coarser copies, run-time meshes do not.
+    std::shared_ptr<const Mesh> MeshForDetail(int detail) const;
     void SetMesh(std::shared_ptr<const Mesh> m) { custom_ = std::move(m); }
     void SetPrimitive(PrimitiveType type) {
         mesh = type;

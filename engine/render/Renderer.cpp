@@ -239,6 +239,7 @@ struct Renderer::Impl {
         glGenFramebuffers(1, &finalFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -476,7 +477,9 @@ struct Renderer::Impl {
         SetColor4(lit["uColor"], d.look.color);
         SetColor3(lit["uEmission"], d.look.emission);
         glUniform1f(lit["uShadowOn"], shadowValid && d.receiveShadows ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, Texture(d.look.texture));
+        GLuint tex = Texture(d.look.texture);
+        glUniform1f(lit["uTextured"], tex != white ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, tex);
         GpuMesh& g = Upload(d.mesh);
         glBindVertexArray(g.vao);
         BindInstances(first);
@@ -496,7 +499,8 @@ struct Renderer::Impl {
     }
 
     void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        // A neutral look needs no post pass: draw straight into the finished image.
+        glBindFramebuffer(GL_FRAMEBUFFER, l.post.neutral() ? finalFbo : sceneFbo);
         glViewport(0, 0, width, height);
         Color bg = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -564,6 +568,7 @@ struct Renderer::Impl {
     }
 
     void PostPass(const DrawList& l) {
+        if (l.post.neutral()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -650,10 +655,16 @@ struct Renderer::Impl {
         PostPass(l);
         OverlayPass(l);
         glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Present() {
+        if (!started || !finalFbo) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        window.Swap();
     }
 
     bool Start(const RenderOptions& o, std::string& error) {
@@ -745,7 +756,11 @@ void Renderer::DrawPrepared(DrawList& list) {
     impl_->Draw(list);
 }
 
-void Renderer::Present() { impl_->window.Swap(); }
+void Renderer::Present() { impl_->Present(); }
+
+void Renderer::Finish() {
+    if (impl_->started) glFinish();
+}
 
 Image Renderer::Capture() const {
     Image img;

@@ -47,6 +47,8 @@ public:
     // Draws a prepared list into the current frame, bypassing the gather (benchmarks, tools).
     void DrawPrepared(DrawList& list);
     void Present();
+    // Waits until the GPU has finished every command issued so far (benchmarks).
+    void Finish();
 
     // Extra draw sources (UI, effects, the screen cover), run after the scene is gathered in the
     // order added. They append to the draw list; the font lays out text.

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <unordered_map>
@@ -11,10 +12,11 @@
 namespace engine {
 namespace {
 std::string KeyName(SDL_Keycode k) {
+    char buf[32];
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('A' + (k - SDLK_a)));
-    if (k >= SDLK_0 && k <= SDLK_9) return "Alpha" + std::string(1, char('0' + (k - SDLK_0)));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return "Keypad" + std::string(1, char('1' + (k - SDLK_KP_1)));
+    if (k >= SDLK_0 && k <= SDLK_9) return std::snprintf(buf, sizeof buf, "Alpha%d", int(k - SDLK_0)), buf;
+    if (k >= SDLK_F1 && k <= SDLK_F12) return std::snprintf(buf, sizeof buf, "F%d", int(1 + k - SDLK_F1)), buf;
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return std::snprintf(buf, sizeof buf, "Keypad%d", int(1 + k - SDLK_KP_1)), buf;
     static const std::unordered_map<SDL_Keycode, const char*> names = {
         {SDLK_SPACE, "Space"},         {SDLK_RETURN, "Return"},       {SDLK_ESCAPE, "Escape"},
         {SDLK_TAB, "Tab"},             {SDLK_BACKSPACE, "Backspace"}, {SDLK_DELETE, "Delete"},

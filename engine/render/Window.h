@@ -14,7 +14,7 @@ struct RenderOptions {
     bool vsync = true;         // when the driver refuses, the loop's frame cap paces frames
     bool offscreen = false;    // no visible window: the "offscreen" video driver (GL through EGL)
     std::string title = "Quorvalin";
-    int shadowMapSize = 2048;  // texels per side; 0 disables shadows
+    int shadowMapSize = 1024;  // texels per side; 0 disables shadows
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 

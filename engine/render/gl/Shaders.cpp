@@ -39,6 +39,7 @@ in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
+uniform float uTextured;       // 0: skip the texture fetch (most surfaces are plain colours)
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowOn;       // 1 when this draw receives shadows and the map is valid
 uniform float uShadowStrength;
@@ -56,11 +57,12 @@ float ShadowFactor(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y++)
-        for (int x = -1; x <= 1; x++)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    float lit = sum / 9.0;
+    // Four bilinear compares half a texel apart: a 3x3-texel soft edge for four fetches.
+    vec2 h = uShadowTexel * 0.5;
+    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z - bias)) +
+                        texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z - bias)));
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 
@@ -74,7 +76,8 @@ float FogAmount(float d) {
 }
 
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uColor;
+    if (uTextured > 0.5) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     float shadow = diffuse > 0.0 ? ShadowFactor(n) : 1.0;

@@ -118,6 +118,19 @@ TEST_F(SceneGather, BlendsVolumesInEnableOrderByWeight) {
     EXPECT_FLOAT_EQ(look.vignette, 0.0f);
 }
 
+TEST_F(SceneGather, DrawsSmallDistantRoundShapesWithFewerTriangles) {
+    for (float z : {3.0f, 400.0f}) {
+        GameObject* go = Box({0, 0, z});
+        go->GetComponent<MeshFilter>()->mesh = PrimitiveType::Sphere;
+    }
+    DrawList l = Gather();
+    ASSERT_EQ(l.opaque.size(), 2u);
+    const MeshDraw& nearOne = l.opaque[0].viewDepth < l.opaque[1].viewDepth ? l.opaque[0] : l.opaque[1];
+    const MeshDraw& farOne = &nearOne == &l.opaque[0] ? l.opaque[1] : l.opaque[0];
+    EXPECT_EQ(nearOne.mesh, Mesh::Primitive(PrimitiveType::Sphere, 0));
+    EXPECT_EQ(farOne.mesh, Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels - 1));
+}
+
 TEST_F(SceneGather, UsesARunTimeMeshInPlaceOfTheDesignerShape) {
     GameObject* go = Box({0, 0, 10});
     auto custom = Mesh::Build(PrimitiveType::Quad);

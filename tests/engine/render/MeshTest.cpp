@@ -22,8 +22,10 @@ const ShapeCase kShapes[] = {
 };
 }  // namespace
 
-TEST_P(BuiltInMesh, HasTheStandardSizeAndValidIndices) {
-    auto m = Mesh::Primitive(GetParam().type);
+TEST_P(BuiltInMesh, HasTheStandardSizeAndValidIndicesAtEveryDetailLevel) {
+  for (int detail = 0; detail < kPrimitiveDetailLevels; ++detail) {
+    SCOPED_TRACE("detail " + std::to_string(detail));
+    auto m = Mesh::Primitive(GetParam().type, detail);
     ASSERT_FALSE(m->indices.empty());
     EXPECT_EQ(m->indices.size() % 3, 0u);
     for (uint32_t i : m->indices) ASSERT_LT(i, m->vertices.size());
@@ -31,12 +33,14 @@ TEST_P(BuiltInMesh, HasTheStandardSizeAndValidIndices) {
         EXPECT_NEAR(m->boundsMin()[a], GetParam().min[a], 1e-4f) << "axis " << a;
         EXPECT_NEAR(m->boundsMax()[a], GetParam().max[a], 1e-4f) << "axis " << a;
     }
+  }
 }
 
 TEST_P(BuiltInMesh, WindsEveryTriangleOutwardAlongItsNormals) {
-    // The renderer culls by winding: a triangle whose cross product disagrees with its normals
-    // would vanish from outside and show from inside.
-    auto m = Mesh::Primitive(GetParam().type);
+  // The renderer culls by winding: a triangle whose cross product disagrees with its normals
+  // would vanish from outside and show from inside.
+  for (int detail = 0; detail < kPrimitiveDetailLevels; ++detail) {
+    auto m = Mesh::Primitive(GetParam().type, detail);
     int wrong = 0;
     for (size_t t = 0; t < m->indices.size(); t += 3) {
         const auto& a = m->vertices[m->indices[t]];
@@ -46,7 +50,16 @@ TEST_P(BuiltInMesh, WindsEveryTriangleOutwardAlongItsNormals) {
         if (glm::length(cross) < 1e-9f) continue;  // degenerate pole triangles
         if (glm::dot(cross, a.normal + b.normal + c.normal) <= 0) ++wrong;
     }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrong, 0) << "detail " << detail;
+  }
+}
+
+TEST(Mesh, CoarserDetailLevelsHaveFewerTriangles) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        EXPECT_GT(Mesh::Primitive(t, 0)->triangleCount(), Mesh::Primitive(t, 1)->triangleCount()) << PrimitiveName(t);
+        EXPECT_GT(Mesh::Primitive(t, 1)->triangleCount(), Mesh::Primitive(t, 2)->triangleCount()) << PrimitiveName(t);
+    }
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box, 2)->triangleCount(), 12u);
 }
 
 TEST_P(BuiltInMesh, NormalsAreUnitLength) {
