@@ -1,0 +1,73 @@
+#include "engine/audio/AudioModule.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioService.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+// Clocks advance at the start of the frame, after input; the mixer hears the final poses of the frame.
+constexpr int kAdvanceOrder = 50, kSyncOrder = 100;
+}  // namespace
+
+void RegisterAudioTypes() {
+    RegisterCoreTypes();
+    auto& r = TypeRegistry::Get();
+    if (!r.Find("AudioSource")) {
+        r.Asset<AudioClip>("AudioClip");
+        r.Component<AudioSource>("AudioSource")
+            .Field("clip", &AudioSource::clip)
+            .Field("volume", &AudioSource::volume)
+            .Field("pitch", &AudioSource::pitch)
+            .Field("loop", &AudioSource::loop)
+            .Field("spatialBlend", &AudioSource::spatialBlend)
+            .Field("playOnAwake", &AudioSource::playOnAwake)
+            .Field("mute", &AudioSource::mute)
+            .Field("minDistance", &AudioSource::minDistance)
+            .Field("maxDistance", &AudioSource::maxDistance)
+            .Field("time", &AudioSource::time)
+            .Method("Play", &AudioSource::Play)
+            .Method("Stop", &AudioSource::Stop)
+            .Method("Pause", &AudioSource::Pause)
+            .Method("UnPause", &AudioSource::UnPause)
+            .Call<AssetRef<AudioClip>>("PlayOneShot", [](AudioSource& s, AssetRef<AudioClip> c) { s.PlayOneShot(c); });
+        r.Component<AudioListener>("AudioListener");
+    }
+    Content::RegisterFileLoader(
+        ".wav", "audio",
+        [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
+            auto clip = LoadWavFile(file, assetPath);
+            clip->setAssetPath(assetPath);
+            return clip;
+        },
+        &typeid(AudioClip));
+}
+
+void InstallAudio(Engine& engine, bool wantDevice, AudioConfig config) {
+    if (engine.GetService<AudioService>()) return;
+    std::unique_ptr<AudioDevice> device;
+    if (wantDevice) {
+        std::string reason;
+        device = AudioDevice::OpenSdl(config, &reason);
+        if (device)
+            Log::Info("Audio: " + device->description());
+        else
+            Log::Warning("Audio: " + reason + "; sounds are silent");
+    }
+    InstallAudio(engine, std::move(device));
+}
+
+void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device) {
+    if (engine.GetService<AudioService>()) return;
+    AudioService& audio = engine.AddService<AudioService>(std::move(device));
+    engine.AddHook(FramePhase::Input, [&audio] { audio.Advance(Time::unscaledDeltaTime()); }, kAdvanceOrder);
+    engine.AddHook(FramePhase::Late, [&audio] { audio.Sync(); }, kSyncOrder);
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+
+#include "engine/audio/AudioConfig.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+// Registers AudioClip, AudioSource, AudioListener and the ".wav" loader (content/audio). Idempotent.
+void RegisterAudioTypes();
+
+// Adds the audio service: the SDL device mixer when wantDevice and a device opens, otherwise the
+// silent backend (sources keep time the same way). Once per engine.
+void InstallAudio(Engine& engine, bool wantDevice, AudioConfig config = {});
+// The same with a given device (tests, capture tools); nullptr is the silent backend.
+void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device);
+
+}  // namespace engine
