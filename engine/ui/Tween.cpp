@@ -8,7 +8,8 @@
 
 namespace engine::ui {
 namespace {
-TweenRunner* Runner() { return Engine::HasCurrent() ? &TweenRunner::Current() : nullptr; }
+// Handles never install the runner: without one no handle can be valid.
+TweenRunner* Runner() { return Engine::HasCurrent() ? Engine::Current().GetService<TweenRunner>() : nullptr; }
 
 TweenHandle Make(TweenProperty p, Component& target, const Vec4& to, float duration, TweenSettings s) {
     TweenSpec spec;

@@ -204,11 +204,10 @@ void TweenRunner::Advance() {
             continue;
         }
         if (duration <= 0) continue;  // an endless zero-length loop has nothing to show
-        double cycle = std::floor((active + kTimeTolerance) / duration);
-        double local = std::max(0.0, active - cycle * duration);
-        float p = float(local / duration);
-        float e = (set.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0) ? Evaluate(set.ease, 1.0f - p)
-                                                                                     : Evaluate(set.ease, p);
+        const double cycle = std::floor((active + kTimeTolerance) / duration);
+        const float p = float(std::max(0.0, active - cycle * duration) / duration);
+        const bool backwards = set.loopType == LoopType::Yoyo && (int64_t(cycle) & 1) != 0;
+        const float e = Evaluate(set.ease, backwards ? 1.0f - p : p);
         Apply(s.spec, t, s.spec.from + (s.spec.to - s.spec.from) * e);
     }
     advancing_ = false;

@@ -234,12 +234,14 @@ int UISystem::HitNode(const Vec2& screen) {
 }
 
 GameObject* UISystem::HitTest(const Vec2& screen) {
+    layoutValid_ = false;  // callers outside the pointer pass may have changed or destroyed widgets
     const int i = HitNode(screen);
     return i < 0 ? nullptr : nodes_[size_t(i)].object;
 }
 
 bool UISystem::IsPointerOverUI(const Vec2& screen) {
     if (Dropdown* d = expanded_.get(); d && d->isActiveAndEnabled()) return true;
+    layoutValid_ = false;
     return HitNode(screen) >= 0;
 }
 
@@ -263,6 +265,7 @@ PointerEvent UISystem::MakeEvent(int pointerId, const Press& p, const Vec2& posi
 }
 
 void UISystem::PointerDown(int pointerId, const Vec2& position) {
+    if (!inPass_) layoutValid_ = false;  // called from outside the pointer pass
     if (presses_.count(pointerId)) PointerUp(pointerId, presses_[pointerId].lastPosition, true);
     Press p;
     p.pressPosition = p.lastPosition = position;
@@ -310,6 +313,7 @@ void UISystem::PointerMove(int pointerId, const Vec2& position) {
 }
 
 void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
+    if (!inPass_) layoutValid_ = false;
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     Press p = it->second;
@@ -352,6 +356,7 @@ void UISystem::DragHeldPointers() {
 
 void UISystem::ProcessInput() {
     Layout();
+    inPass_ = true;
     const Vec2 mouse = Input::mousePosition();
     const bool held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
     if (Input::GetMouseButtonDown(0))
@@ -380,6 +385,7 @@ void UISystem::ProcessInput() {
         if (id != kMousePointer && std::find(seen.begin(), seen.end(), id) == seen.end()) vanished.push_back(id);
     for (int id : vanished) PointerUp(id, presses_[id].lastPosition, true);
     DragHeldPointers();
+    inPass_ = false;
 }
 
 }  // namespace engine::ui

@@ -110,6 +110,7 @@ private:
     Ref<Dropdown> expanded_;
     long serial_ = 0;
     bool layoutValid_ = false;
+    bool inPass_ = false;  // inside ProcessInput, where every callback already invalidates the layout
 };
 
 }  // namespace engine::ui

@@ -1,0 +1,69 @@
+// 10,000 running tweens advanced for one frame. Floor: the same out-quad ease and lerp written
+// into a packed array of 10,000 positions. Target: under 1 ms per frame.
+#include <vector>
+
+#include "BenchFloor.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Tween.h"
+#include "engine/ui/TweenRunner.h"
+
+using namespace engine;
+using namespace engine::ui;
+using namespace uibench;
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+double g_floorNs = 0;
+
+void BM_Floor_PackedEaseAndLerp(benchmark::State& state) {
+    struct T {
+        Vec3 from, to, value;
+        double elapsed;
+        float duration;
+    };
+    std::vector<T> ts(kTweens, T{Vec3(0.0f), Vec3(1, 2, 3), Vec3(0.0f), 0, 1e6f});
+    Stopwatch sw;
+    for (auto _ : state) {
+        for (T& t : ts) {
+            t.elapsed += kFrame;
+            const float p = float(t.elapsed / t.duration);
+            t.value = t.from + (t.to - t.from) * Evaluate(Ease::OutQuad, p);
+        }
+        benchmark::DoNotOptimize(ts.data());
+        benchmark::ClobberMemory();
+    }
+    g_floorNs = sw.Ns() / double(state.iterations());
+    state.counters["ms_per_frame"] = g_floorNs / 1e6;
+}
+BENCHMARK(BM_Floor_PackedEaseAndLerp);
+
+// The engine frame with only the tween runner installed: 10,000 objects, one endless tween each.
+void BM_EngineFrame10kTweens(benchmark::State& state) {
+    Engine engine;
+    InstallTweens(engine);
+    const bool world = state.range(0) == 1, fade = state.range(0) == 2;
+    GameObject* parent = engine.CreateGameObject("Parent");
+    for (int i = 0; i < kTweens; ++i) {
+        GameObject* go = engine.CreateGameObject("T", world ? parent->transform() : nullptr);
+        TweenSettings s;
+        s.loops = -1;
+        s.loopType = LoopType::Yoyo;
+        if (fade)
+            Tweens::Fade(*go->AddComponent<CanvasGroup>(), 0.0f, 2.0f, s);
+        else if (world)
+            Tweens::Move(*go->transform(), {1, 2, 3}, 2.0f, s);
+        else
+            Tweens::MoveLocal(*go->transform(), {1, 2, 3}, 2.0f, s);
+    }
+    engine.Frame(kFrame);
+    Stopwatch sw;
+    for (auto _ : state) engine.Frame(kFrame);
+    Report(state, sw, g_floorNs);
+    state.counters["running"] = double(TweenRunner::Current().runningCount());
+}
+BENCHMARK(BM_EngineFrame10kTweens)->Arg(0)->Arg(1)->Arg(2)->ArgName("local0_worldUnderParent1_groupFade2");
+
+}  // namespace
