@@ -73,6 +73,7 @@ private:
     Vec3 velocity_{0.0f};
     Vec3 position_{0.0f};
     Vec3 lastWritten_{0.0f};       // transform position the agent itself last set
+    Vec3 prePos_{0.0f};            // simulated position before this frame's step
     bool warnedOffMesh_ = false;
     struct Sent {
         float radius = -1, height = -1, acceleration = -1, speed = -1;

@@ -28,8 +28,8 @@ namespace {
 constexpr int kQueryNodes = 8192;
 constexpr int kMaxPathPolys = 4096;
 constexpr int kInitialCrowd = 64;
-constexpr float kArrive = 0.05f;     // metres: closer than this to the path end counts as there
-constexpr float kResume = 0.1f;      // metres beyond the stopping distance before braking ends
+constexpr float kResume = 0.1f;      // metres of margin around the final braking stretch
+constexpr float kArriveSlack = 1e-4f; // metres short of the stopping point that count as there
 constexpr float kZero = 1e-3f;       // metres: remaining distances below this read 0
 constexpr float kMoved = 1e-4f;      // metres: transform moves below this are our own rounding
 const float kPathExtents[3] = {2.0f, 4.0f, 2.0f};
@@ -252,6 +252,7 @@ struct NavMeshService::Impl {
         const unsigned char levels[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};  // divs, rings, depth
         for (int i = 0; i < 4; ++i) {
             p.velBias = 0.5f;
+            p.horizTime = 1.0f;  // seconds ahead that walls and agents are avoided; longer crawls near walls
             p.adaptiveDivs = levels[i][0];
             p.adaptiveRings = levels[i][1];
             p.adaptiveDepth = levels[i][2];
@@ -466,6 +467,48 @@ struct NavMeshService::Impl {
         return d < kZero ? 0.0f : d;
     }
 
+    // The last stretch to the path end, once it is in straight sight: brake at the agent's
+    // acceleration to halt exactly at the stopping distance (the crowd alone creeps toward the end
+    // ever slower, and crawls when the end lies on the navmesh border). Sideways pushes from
+    // avoidance are kept; velocity is exactly zero once halted.
+    void Arrive(NavMeshAgent& a, dtCrowdAgent& ag, float dt) {
+        float corners[3 * 3];  // room for the start point, which the corridor drops
+        unsigned char flags[3] = {};
+        dtPolyRef polys[3];
+        if (ag.corridor.findCorners(corners, flags, polys, 3, query.get(), AgentFilter(a)) < 1 ||
+            !(flags[0] & DT_STRAIGHTPATH_END)) {
+            a.braking_ = false;
+            return;
+        }
+        const Vec3 pre = a.prePos_;
+        const Vec3 end = FromF(ag.corridor.getTarget());
+        const float d = glm::length(end - pre);
+        const float accel = std::max(a.acceleration, 0.01f);
+        const float region = std::max(2 * a.radius, a.speed * a.speed / (2 * accel)) + a.stoppingDistance + kResume;
+        if (a.isStopped || d > region) {
+            a.braking_ = false;
+            return;
+        }
+        const float travel = std::max(0.0f, d - a.stoppingDistance);
+        const float v = std::min({std::max(0.0f, a.speed), glm::length(a.velocity_) + accel * dt, std::sqrt(2 * accel * travel)});
+        const float step = std::min(v * dt, travel);
+        const Vec3 dir = d > 1e-6f ? (end - pre) / d : Vec3(0.0f);
+        const Vec3 moved = FromF(ag.npos) - pre;
+        const Vec3 side = moved - dir * glm::dot(moved, dir);
+        float want[3];
+        ToF(pre + dir * step + side, want);
+        ag.corridor.movePosition(want, query.get(), AgentFilter(a));
+        dtVcopy(ag.npos, ag.corridor.getPos());
+        a.braking_ = travel - step <= kArriveSlack;
+        if (a.braking_) {
+            dtVset(ag.vel, 0, 0, 0);
+            dtVset(ag.nvel, 0, 0, 0);
+            dtVset(ag.dvel, 0, 0, 0);
+        } else {
+            ToF(dir * v, ag.vel);
+        }
+    }
+
     void ReadBack(NavMeshAgent& a, float dt) {
         dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
         if (a.hasDestination_) {
@@ -479,22 +522,7 @@ struct NavMeshService::Impl {
                 a.resolved_ = true;
                 a.status_ = NavMeshPathStatus::PathInvalid;
             }
-            if (a.resolved_ && a.status_ != NavMeshPathStatus::PathInvalid) {
-                bool endVisible = false;
-                const float left = Remaining(a, &endVisible);
-                if (endVisible && left <= std::max(a.stoppingDistance, kArrive)) a.braking_ = true;
-                else if (left > std::max(a.stoppingDistance, kArrive) + kResume) a.braking_ = false;
-                if (endVisible && left <= kArrive && left > 0) {
-                    // Close enough: stand exactly at the end instead of creeping toward it.
-                    float end[3];
-                    dtVcopy(end, ag->corridor.getTarget());
-                    ag->corridor.movePosition(end, query.get(), AgentFilter(a));
-                    dtVcopy(ag->npos, ag->corridor.getPos());
-                    dtVset(ag->vel, 0, 0, 0);
-                    dtVset(ag->nvel, 0, 0, 0);
-                    dtVset(ag->dvel, 0, 0, 0);
-                }
-            }
+            if (a.resolved_ && a.status_ != NavMeshPathStatus::PathInvalid && dt > 0) Arrive(a, *ag, dt);
         }
         a.velocity_ = FromF(ag->vel);
         a.position_ = OnSurface(ag->npos);
@@ -529,7 +557,9 @@ struct NavMeshService::Impl {
                 continue;
             }
             if (a->updatePosition && a->gameObject()) FollowTransform(*a);
-            if (a->crowdIndex_ >= 0) SyncParams(*a);
+            if (a->crowdIndex_ < 0) continue;
+            SyncParams(*a);
+            a->prePos_ = FromF(crowd->getAgent(a->crowdIndex_)->npos);
         }
         if (!crowd) return;
         if (dt > 0) crowd->update(dt, nullptr);
