@@ -87,7 +87,8 @@ void VoiceMixer::MixVoice(Voice& v, float* out, int frames) const {
     const float scale = 1.0f / 32768.0f;
     const float gl = v.params.gainLeft * scale, gr = v.params.gainRight * scale;
     double pos = v.position;
-    for (int i = 0; i < frames; ++i) {
+    int i = 0;
+    while (i < frames) {
         if (pos >= double(n)) {
             if (!v.params.loop) {
                 v.done = true;
@@ -95,6 +96,30 @@ void VoiceMixer::MixVoice(Voice& v, float* out, int frames) const {
             }
             pos = std::fmod(pos, double(n));
         }
+        // Frames whose both interpolation points lie inside the clip: no bounds checks needed.
+        double room = (double(n) - 1 - pos) / step;
+        int run = room > 0 ? int(std::min<double>(frames - i, std::ceil(room))) : 0;
+        if (run > 0 && pos + (run - 1) * step < double(n) - 1) {
+            if (ch == 1) {
+                for (int k = 0; k < run; ++k, ++i, pos += step) {
+                    size_t i0 = size_t(pos);
+                    float frac = float(pos - double(i0));
+                    float x = d[i0] + (d[i0 + 1] - d[i0]) * frac;
+                    out[2 * i] += x * gl;
+                    out[2 * i + 1] += x * gr;
+                }
+            } else {
+                for (int k = 0; k < run; ++k, ++i, pos += step) {
+                    size_t i0 = size_t(pos);
+                    float frac = float(pos - double(i0));
+                    const int16_t* a = d + 2 * i0;
+                    out[2 * i] += (a[0] + (a[2] - a[0]) * frac) * gl;
+                    out[2 * i + 1] += (a[1] + (a[3] - a[1]) * frac) * gr;
+                }
+            }
+            continue;
+        }
+        // The last frame of the clip: blend toward the first when looping, else hold it.
         size_t i0 = size_t(pos);
         size_t i1 = i0 + 1 < n ? i0 + 1 : (v.params.loop ? 0 : i0);
         float frac = float(pos - double(i0));
@@ -103,6 +128,7 @@ void VoiceMixer::MixVoice(Voice& v, float* out, int frames) const {
         out[2 * i] += (l0 + (l1 - l0) * frac) * gl;
         out[2 * i + 1] += (r0 + (r1 - r0) * frac) * gr;
         pos += step;
+        ++i;
     }
     v.position = pos;
 }

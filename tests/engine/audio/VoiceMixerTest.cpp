@@ -41,6 +41,14 @@ TEST(VoiceMixer, ResamplesLinearlyToTheOutputRateAndPitch) {
     EXPECT_FLOAT_EQ(out[4], 1000 * s);
     EXPECT_FLOAT_EQ(out[6], 1500 * s);
 
+    VoiceMixer stereo(48000);
+    stereo.Start(AudioClip::FromSamples("s", 2, 24000, {0, 0, 1000, -1000, 2000, -2000}), VoiceParams{});
+    auto st = Mix(stereo, 4);
+    EXPECT_FLOAT_EQ(st[2], 500 * s);
+    EXPECT_FLOAT_EQ(st[3], -500 * s);
+    EXPECT_FLOAT_EQ(st[6], 1500 * s);
+    EXPECT_FLOAT_EQ(st[7], -1500 * s);
+
     VoiceMixer fast(48000);
     VoiceParams p;
     p.pitch = 2;
