@@ -10,6 +10,9 @@ public:
 
     // Its own flag, its component enabled, and the canvas groups above it all allow interaction.
     bool IsInteractable() const;
+
+protected:
+    Selectable() = default;
 };
 
 }  // namespace engine::ui

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -21,6 +20,18 @@ namespace {
 const Color kRowColor{1, 1, 1, 1};
 const Color kChosenRowColor{0.78f, 0.78f, 0.78f, 1};
 const Color kRowTextColor{0.196f, 0.196f, 0.196f, 1};
+
+// Runs a widget callback; an exception becomes one error line naming the widget (built only then).
+template <class F>
+void Try(const char* what, const Component* c, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(what) + " on " + c->DisplayName() + ": " + e.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " on " + c->DisplayName() + ": unknown exception");
+    }
+}
 
 bool HasCanvasAbove(const GameObject* go) {
     for (const Transform* t = go->transform()->parent(); t; t = t->parent())
@@ -118,11 +129,7 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
         if ((roles & kRoleHandler) && !handler) {
             handler = static_cast<PointerHandler*>(u);
             // A slider places its fill, a dropdown its caption, before the children are laid out.
-            try {
-                u->OnLayout();
-            } catch (const std::exception& e) {
-                Log::Error("UI layout of " + u->DisplayName() + ": " + e.what());
-            }
+            Try("UI layout", u, [u] { u->OnLayout(); });
         }
     }
 
@@ -284,7 +291,7 @@ void UISystem::PointerDown(int pointerId, const Vec2& position) {
         PointerEvent e = MakeEvent(pointerId, p, position, h);
         e.groupsInteractable = hn.interactable;
         bool taken = false;
-        Guarded("pointer down on " + h->DisplayName(), [&] { taken = h->OnPointerDown(e); });
+        Try("pointer down", h, [&] { taken = h->OnPointerDown(e); });
         if (taken) p.handler = Ref<PointerHandler>(h);
         layoutValid_ = false;  // the handler may have changed the UI
     }
@@ -308,7 +315,7 @@ void UISystem::PointerMove(int pointerId, const Vec2& position) {
     }
     PointerEvent e = MakeEvent(pointerId, p, position, h);
     p.lastPosition = position;
-    Guarded("pointer drag on " + h->DisplayName(), [&] { h->OnPointerDrag(e); });
+    Try("pointer drag", h, [&] { h->OnPointerDrag(e); });
     layoutValid_ = false;
 }
 
@@ -324,7 +331,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
         EnsureLayout();
         const int row = d->OptionAt(position);
         if (p.dropdownRow >= 0 && row == p.dropdownRow) {
-            Guarded("dropdown choice on " + d->DisplayName(), [&] { d->PickOption(row); });
+            Try("dropdown choice", d, [&] { d->PickOption(row); });
         } else if (p.dropdownRow < 0) {
             d->Hide();  // a press outside the open list closes it
         }
@@ -334,7 +341,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
     PointerHandler* h = p.handler.get();
     if (!h || !h->isActiveAndEnabled()) return;
     PointerEvent e = MakeEvent(pointerId, p, position, h);
-    Guarded("pointer up on " + h->DisplayName(), [&] { h->OnPointerUp(e); });
+    Try("pointer up", h, [&] { h->OnPointerUp(e); });
     layoutValid_ = false;
     if (cancelled) return;
     const int hit = HitNode(position);
@@ -342,7 +349,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
     const Node& hn = nodes_[size_t(nodes_[size_t(hit)].handlerNode)];
     if (hn.handler != h || !h->isActiveAndEnabled()) return;
     e.groupsInteractable = hn.interactable;
-    Guarded("click on " + h->DisplayName(), [&] { h->OnPointerClick(e); });
+    Try("click", h, [&] { h->OnPointerClick(e); });
     layoutValid_ = false;
 }
 

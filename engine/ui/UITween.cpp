@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,12 @@
 namespace engine::ui {
 namespace {
 Vec4 Pack(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// "Scenes/Gameplay.yaml: " for objects loaded from a file, so designers find the tween.
+std::string FilePrefix(const GameObject& obj) {
+    const Scene* s = obj.scene();
+    return s && !s->path().empty() ? s->path() + ": " : std::string();
+}
 }  // namespace
 
 bool UITween::Ensure() {
@@ -56,7 +63,7 @@ bool UITween::Ensure() {
     }
     if (!spec.target) {
         if (!warned_)
-            Log::Warning("tween '" + label + "' on '" + go->transform()->Path() + "' has nothing to " +
+            Log::Warning(FilePrefix(*go) + "tween '" + label + "' on '" + go->transform()->Path() + "' has nothing to " +
                          (kind == TweenKind::Fade ? "fade (no CanvasGroup, Image or Text)" : "colour (no Image or Text)"));
         warned_ = true;
         return false;
@@ -106,7 +113,7 @@ int UITween::Restart(const GameObject& obj, const std::string& label) {
             t->Restart();
             ++n;
         }
-    if (n == 0) Log::Warning("no tween labelled '" + label + "' on '" + obj.transform()->Path() + "'");
+    if (n == 0) Log::Warning(FilePrefix(obj) + "no tween labelled '" + label + "' on '" + obj.transform()->Path() + "'");
     return n;
 }
 

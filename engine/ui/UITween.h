@@ -45,7 +45,7 @@ public:
     bool playing() const { return handle_.playing(); }
 
     // Restarts every tween with that label on the object; a label no tween there has gives one
-    // warning naming the object. Returns how many restarted.
+    // warning naming the scene file and the object. Returns how many restarted.
     static int Restart(const GameObject& obj, const std::string& label);
     // Completes every running tween of the object at once (designer and code tweens alike).
     static int CompleteAll(const GameObject& obj);

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/input/InputScript.h"
 
 namespace uitest {
 namespace {
@@ -59,6 +60,16 @@ TEST_F(UITest, AClickRunsTheButtonsContentCallsThenItsListeners) {
     EXPECT_EQ(calls, (std::vector<std::string>{"listener, count 1"}));
     Frames(3);
     EXPECT_EQ(Get<Probe>("HUD/Left")->count, 1) << "one click, one call";
+}
+
+TEST_F(UITest, AScriptedPointerTapClicksTheButtonUnderIt) {
+    Load(kButtons);
+    auto parsed = InputScript::Parse("0.1 pointer 540 360 tap\n0.5 pointer 740 360 tap\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error->message();
+    PlayInputScript(engine, *parsed.script);
+    Frames(60);
+    EXPECT_EQ(Get<Probe>("HUD/Left")->count, 1);
+    EXPECT_EQ(Get<Probe>("HUD/Right")->count, 0) << "not interactable";
 }
 
 TEST_F(UITest, ANonInteractableButtonIgnoresClicksButInvokingItsListFromCodeStillRuns) {
@@ -195,6 +206,20 @@ TEST_F(UITest, TouchesPressButtonsLikeTheMouse) {
     Input::FeedTouch(4, kOnLeft, TouchPhase::Canceled);
     Frames(1);
     EXPECT_EQ(Get<Probe>("HUD/Left")->count, 1) << "a cancelled touch is not a click";
+}
+
+TEST_F(UITest, AClickThatDestroysOtherWidgetsLeavesTheRestOfTheFramesPointersSafe) {
+    Load(kButtons);
+    Get<Button>("HUD/Right")->interactable = true;
+    Get<Button>("HUD/Left")->onClick.AddListener([&] { engine.DestroyImmediate(Obj("HUD/Right")); });
+    Input::FeedTouch(0, kOnLeft, TouchPhase::Began);
+    Input::FeedTouch(1, kOnRight, TouchPhase::Began);
+    Frames(1);
+    Input::FeedTouch(0, kOnLeft, TouchPhase::Ended);
+    Input::FeedTouch(1, kOnRight, TouchPhase::Ended);
+    Frames(1);
+    EXPECT_EQ(Get<Probe>("HUD/Left")->count, 1);
+    EXPECT_EQ(ui().HitTest(kOnRight), nullptr);
 }
 
 TEST_F(UITest, AButtonHiddenWhileHeldIsNotClickedOnRelease) {

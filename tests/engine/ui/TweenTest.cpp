@@ -223,11 +223,11 @@ TEST_F(TweenTest, CompleteAllFinishesEveryRunningTweenOfTheObjectOnly) {
     EXPECT_EQ(UITween::CompleteAll(*hint), 0) << "nothing left running";
 }
 
-TEST_F(TweenTest, AnUnknownLabelLogsOneWarningNamingTheObject) {
+TEST_F(TweenTest, AnUnknownLabelLogsOneWarningNamingTheFileAndObject) {
     Load(kHint);
     LogCapture log;
     EXPECT_EQ(UITween::Restart(*Obj("HUD/Hint"), "IsOpen"), 0);
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[warning] no tween labelled 'IsOpen' on 'HUD/Hint'"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[warning] ui-test.yaml: no tween labelled 'IsOpen' on 'HUD/Hint'"}));
 }
 
 TEST_F(TweenTest, ADelayedTweenWaitsOnEveryRestart) {
