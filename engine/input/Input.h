@@ -44,7 +44,8 @@ public:
     static Touch GetTouch(int index);  // 0 <= index < touchCount(), in order of first contact
 
     // On-screen controls write the named axes and buttons through these (applied at the next sample).
-    static void SetVirtualAxis(const std::string& name, float value);  // -1..1, stays until set again
+    // Stays until set again; limited to -1..1 except on the unclamped look axes ("Mouse X", "Mouse Y").
+    static void SetVirtualAxis(const std::string& name, float value);
     static void SetVirtualButton(const std::string& name, bool down);
 
     // ---- device feed, called by the window layer (main thread) ----

@@ -115,7 +115,7 @@ void InputService::FeedReleaseAll() {
 
 void InputService::SetVirtualAxis(const std::string& name, float value) {
     if (Axis* a = FindAxis(name, "virtual axis"))
-        if (Finite(value)) a->virtualFed = std::clamp(value, -1.0f, 1.0f);
+        if (Finite(value)) a->virtualFed = a->binding->clampToUnit ? std::clamp(value, -1.0f, 1.0f) : value;
 }
 
 void InputService::SetVirtualButton(const std::string& name, bool down) {

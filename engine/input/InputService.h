@@ -36,6 +36,8 @@ struct InputFrame {
 class InputService : public EngineService {
 public:
     explicit InputService(InputBindings bindings = {});
+    InputService(const InputService&) = delete;  // axes and buttons point into bindings_
+    InputService& operator=(const InputService&) = delete;
 
     const InputBindings& bindings() const { return bindings_; }
 

@@ -219,6 +219,9 @@ TEST_F(InputTest, VirtualControlsWriteTheNamedAxesAndButtonsFromTheNextFrame) {
     Input::SetVirtualAxis("Horizontal", 4);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1) << "clamped to -1..1";
+    Input::SetVirtualAxis("Mouse X", 4);
+    Frame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 4) << "look axes are not clamped";
 }
 
 TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
