@@ -80,6 +80,7 @@ struct ScreenQuad {
     bool glyphs = false;       // uv addresses the font atlas (alpha mask)
     int fontPixels = 0;        // the font atlas size for glyph quads
     Vec4 clip{0, 0, -1, -1};   // scissor rectangle; negative size = none
+    std::vector<Vec4> polygon; // when set: a fan (x, y, u, v) around its first point drawn instead of rect
 };
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };

@@ -11,7 +11,8 @@ namespace engine {
 void RegisterRenderTypes();
 
 // Opens the window (or the offscreen surface), makes the GL renderer this engine's Renderer
-// service and draws every frame in FramePhase::Render. False and one error line when no GL
+// service and draws every frame in FramePhase::Render: the scene, effects, the UI and the
+// screen-transition cover. Also installs the collider pointer (ColliderPointer.h). False and one error line when no GL
 // context can be made (no display, no driver); the engine then runs on without drawing.
 bool InstallRender(Engine& engine, const RenderOptions& options);
 

@@ -591,16 +591,24 @@ struct Renderer::Impl {
         if (l.overlay.empty()) return;
         std::vector<float> data;
         data.reserve(l.overlay.size() * 6 * kOverlayFloats);
-        for (const ScreenQuad& q : l.overlay) {
-            float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
+        std::vector<GLint> first(l.overlay.size() + 1, 0);  // vertex range of each quad
+        for (size_t i = 0; i < l.overlay.size(); ++i) {
+            const ScreenQuad& q = l.overlay[i];
             const Color& c = q.color;
             auto v = [&](float x, float y, float u, float vv) { data.insert(data.end(), {x, y, u, vv, c.r, c.g, c.b, c.a}); };
-            v(x0, y0, q.uv.x, q.uv.y);
-            v(x1, y0, q.uv.z, q.uv.y);
-            v(x1, y1, q.uv.z, q.uv.w);
-            v(x0, y0, q.uv.x, q.uv.y);
-            v(x1, y1, q.uv.z, q.uv.w);
-            v(x0, y1, q.uv.x, q.uv.w);
+            if (q.polygon.size() >= 3) {
+                for (size_t k = 1; k + 1 < q.polygon.size(); ++k)
+                    for (const Vec4& p : {q.polygon[0], q.polygon[k], q.polygon[k + 1]}) v(p.x, p.y, p.z, p.w);
+            } else if (q.polygon.empty()) {
+                float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.z, y1 = q.rect.y + q.rect.w;
+                v(x0, y0, q.uv.x, q.uv.y);
+                v(x1, y0, q.uv.z, q.uv.y);
+                v(x1, y1, q.uv.z, q.uv.w);
+                v(x0, y0, q.uv.x, q.uv.y);
+                v(x1, y1, q.uv.z, q.uv.w);
+                v(x0, y1, q.uv.x, q.uv.w);
+            }
+            first[i + 1] = GLint(data.size() / kOverlayFloats);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
         glViewport(0, 0, width, height);
@@ -615,7 +623,7 @@ struct Renderer::Impl {
             overlayCapacity = std::max(bytes, overlayCapacity * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayCapacity), nullptr, GL_DYNAMIC_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
         glUseProgram(overlay.id);
         glUniform2f(overlay["uScreen"], float(width), float(height));
         glUniform1i(overlay["uTexture"], 0);
@@ -633,9 +641,11 @@ struct Renderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glDrawArrays(GL_TRIANGLES, GLint(i * 6), GLsizei((j - i) * 6));
-            ++stats.drawCalls;
+            if (first[j] > first[i]) {
+                glBindTexture(GL_TEXTURE_2D, tex);
+                glDrawArrays(GL_TRIANGLES, first[i], first[j] - first[i]);
+                ++stats.drawCalls;
+            }
             i = j;
         }
         glDisable(GL_SCISSOR_TEST);
