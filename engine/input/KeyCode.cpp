@@ -10,8 +10,9 @@ std::array<std::string, kKeyCodeCount> MakeNames() {
     std::array<std::string, kKeyCodeCount> n;
     n[0] = "None";
     for (int i = 0; i < 26; ++i) n[size_t(int(KeyCode::A) + i)] = std::string(1, char('A' + i));
-    for (int i = 0; i < 10; ++i) n[size_t(int(KeyCode::Alpha0) + i)] = "Alpha" + std::to_string(i);
-    for (int i = 0; i < 12; ++i) n[size_t(int(KeyCode::F1) + i)] = "F" + std::to_string(i + 1);
+    for (int i = 0; i < 10; ++i) n[size_t(int(KeyCode::Alpha0) + i)].assign("Alpha").push_back(char('0' + i));
+    static const char* const kFunctionKeys[12] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (int i = 0; i < 12; ++i) n[size_t(int(KeyCode::F1) + i)] = kFunctionKeys[i];
     auto set = [&](KeyCode k, const char* s) { n[size_t(k)] = s; };
     set(KeyCode::Space, "Space");
     set(KeyCode::Return, "Return");
