@@ -750,9 +750,9 @@ struct Evaluator {
                 if (float rw = L.pose.rotW[b]; rw > 0) {
                     float eff = lw * std::min(rw, 1.0f);
                     if (LD.additive)
-                        rt.poseRot[b] = rt.poseRot[b] * glm::slerp(Quat(1, 0, 0, 0), L.pose.rot[b], eff);
+                        rt.poseRot[b] = rt.poseRot[b] * (eff >= 1 ? L.pose.rot[b] : glm::slerp(Quat(1, 0, 0, 0), L.pose.rot[b], eff));
                     else
-                        rt.poseRot[b] = glm::slerp(rt.poseRot[b], L.pose.rot[b], eff);
+                        rt.poseRot[b] = eff >= 1 ? L.pose.rot[b] : glm::slerp(rt.poseRot[b], L.pose.rot[b], eff);
                 }
                 if (float pw = L.pose.posW[b]; pw > 0) {
                     float eff = lw * std::min(pw, 1.0f);

@@ -28,7 +28,13 @@ Quat FromTo(const Vec3& from, const Vec3& to) {
 void RotateBy(Transform& bone, const Quat& q, float f) {
     if (f <= 0) return;
     Quat part = f >= 1 ? q : glm::slerp(Quat(1, 0, 0, 0), q, f);
-    bone.setRotation(part * bone.rotation());
+    // world' = part * P * L, so L' = P^-1 * part * P * L: one walk up the parents, not two.
+    if (Transform* p = bone.parent()) {
+        Quat pr = p->rotation();
+        bone.setLocalRotation(glm::inverse(pr) * part * pr * bone.localRotation());
+    } else {
+        bone.setLocalRotation(part * bone.localRotation());
+    }
 }
 
 void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const Vec3& target, const Vec3& bendHint,

@@ -47,11 +47,11 @@ void LookAtIK::Solve() {
     }
     if (w <= 0) return;
     const size_t spineCount = bones_.size() - 1;
-    for (size_t i = 0; i < spineCount; ++i) {
+    for (size_t i = 0; i <= spineCount; ++i) {
         Transform* b = bones_[i];
-        ik::RotateBy(*b, ik::FromTo(b->rotation() * axes_[i], goal - b->position()), w * bodyWeight / float(spineCount));
+        float f = i < spineCount ? w * bodyWeight / float(spineCount) : w * headWeight;
+        if (f > 0) ik::RotateBy(*b, ik::FromTo(b->rotation() * axes_[i], goal - b->position()), f);
     }
-    ik::RotateBy(*h, ik::FromTo(h->rotation() * axes_.back(), goal - h->position()), w * headWeight);
 }
 
 }  // namespace engine
