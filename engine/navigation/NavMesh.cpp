@@ -55,6 +55,20 @@ bool NavMesh::SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDis
     return s->SamplePosition(position, hit, maxDistance, areaMask);
 }
 
+bool NavMesh::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) {
+    auto* s = Service();
+    if (!s) {
+        hit = {};
+        return true;
+    }
+    return s->Raycast(from, to, hit, areaMask);
+}
+
+Vec3 NavMesh::MoveAlongSurface(const Vec3& from, const Vec3& to, int areaMask) {
+    auto* s = Service();
+    return s ? s->MoveAlongSurface(from, to, areaMask) : from;
+}
+
 void NavMesh::SetAreaCost(int area, float cost) {
     if (auto* s = Service()) s->SetAreaCost(area, cost);
 }

@@ -64,6 +64,15 @@ public:
     static bool SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDistance,
                                int areaMask = NavArea::kAllAreas);
 
+    // Walks the straight line from `from` to `to` over the navmesh. True when something stops it
+    // first (a wall, the navmesh edge, an area outside the mask); hit is where. True and no hit
+    // when `from` is off the navmesh.
+    static bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask = NavArea::kAllAreas);
+
+    // Where a walker going straight from `from` toward `to` ends up: sliding along walls and the
+    // navmesh edge, on the walkable surface. `from` itself when it is off the navmesh.
+    static Vec3 MoveAlongSurface(const Vec3& from, const Vec3& to, int areaMask = NavArea::kAllAreas);
+
     // Cost multiplier of walking over an area (default 1, at least 1).
     static void SetAreaCost(int area, float cost);
     static float GetAreaCost(int area);

@@ -649,6 +649,47 @@ bool NavMeshService::SamplePosition(const Vec3& position, NavMeshHit& hit, float
     return true;
 }
 
+bool NavMeshService::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) {
+    hit = {};
+    Impl& m = *impl_;
+    dtQueryFilter filter;
+    m.SetupFilter(filter, areaMask);
+    dtPolyRef ref;
+    float start[3], end[3];
+    if (!m.Nearest(from, Vec3(kPathExtents[0], kPathExtents[1], kPathExtents[2]), &filter, ref, start)) return true;
+    ToF(to, end);
+    float t = 0, normal[3];
+    int n = 0;
+    if (dtStatusFailed(m.query->raycast(ref, start, end, &filter, &t, normal, nullptr, &n, 0))) return true;
+    if (t >= 1.0f) return false;  // FLT_MAX: reached `to`
+    float at[3];
+    dtVlerp(at, start, end, t);
+    hit.hit = true;
+    hit.position = Vec3(at[0], m.SurfaceY(at), at[2]);
+    hit.distance = glm::length(hit.position - FromF(start));
+    unsigned char area = 0;
+    m.nav->getPolyArea(ref, &area);
+    hit.area = NavAreaOf(area);
+    return true;
+}
+
+Vec3 NavMeshService::MoveAlongSurface(const Vec3& from, const Vec3& to, int areaMask) {
+    Impl& m = *impl_;
+    dtQueryFilter filter;
+    m.SetupFilter(filter, areaMask);
+    dtPolyRef ref;
+    float start[3], end[3], result[3];
+    if (!m.Nearest(from, Vec3(kPathExtents[0], kPathExtents[1], kPathExtents[2]), &filter, ref, start)) return from;
+    ToF(to, end);
+    dtPolyRef visited[16];
+    int n = 0;
+    if (dtStatusFailed(m.query->moveAlongSurface(ref, start, end, &filter, result, visited, &n, 16)) || n == 0)
+        return from;
+    float h = result[1];
+    if (dtStatusSucceed(m.query->getPolyHeight(visited[n - 1], result, &h))) result[1] = h;
+    return m.OnSurface(result);
+}
+
 void NavMeshService::SetAreaCost(int area, float cost) {
     Impl& m = *impl_;
     if (area < 0 || area >= NavArea::kCount || area == NavArea::kNotWalkable || !std::isfinite(cost)) {

@@ -26,6 +26,8 @@ public:
 
     bool CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path);
     bool SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDistance, int areaMask);
+    bool Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask);
+    Vec3 MoveAlongSurface(const Vec3& from, const Vec3& to, int areaMask);
     void SetAreaCost(int area, float cost);
     float GetAreaCost(int area) const;
 

@@ -16,6 +16,8 @@ constexpr float kReplanInterval = 0.5f;  // seconds between route updates
 constexpr float kReplanMove = 1.0f;      // metres the goal may move before the route is redone
 constexpr float kMinCornerFactor = 0.25f;
 constexpr float kFullTurnSpeed = 2.0f;   // m/s
+constexpr float kCornerReach = 1.5f;     // metres: a route corner this close counts as passed
+constexpr float kArriveTolerance = 0.25f;  // metres short of a stop point that count as there
 
 float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 }  // namespace
@@ -80,8 +82,9 @@ bool VehicleAIDriver::Goal(const Vec3& pos, Vec3& goal, float& stopDistance) {
     return true;
 }
 
-Vec3 VehicleAIDriver::SteerPoint(const Vec3& pos, const Vec3& goal, float& pathLength) {
+Vec3 VehicleAIDriver::SteerPoint(const Vec3& pos, const Vec3& goal, float& pathLength, float& cornerCap) {
     pathLength = FlatDistance(pos, goal);
+    cornerCap = INFINITY;
     auto* nav = Engine::Current().GetService<NavMeshService>();
     if (!useNavMesh || !nav || !nav->HasData()) return goal;
     routeAge_ += Time::deltaTime();
@@ -90,14 +93,23 @@ Vec3 VehicleAIDriver::SteerPoint(const Vec3& pos, const Vec3& goal, float& pathL
         routeGoal_ = goal;
         if (!nav->CalculatePath(pos, goal, areaMask, route_)) route_.Clear();
     }
-    if (route_.corners.size() < 2) return goal;
-    // Aim at the first corner beyond a short look-ahead, measured from where the vehicle is now.
-    const float lookAhead = std::max(2.0f, speed_ * 0.5f);
+    const auto& c = route_.corners;
+    if (c.size() < 2) return goal;
+    // Drive to the first corner not yet reached; brake before it so the turn there can be made.
     size_t k = 1;
-    while (k + 1 < route_.corners.size() && FlatDistance(pos, route_.corners[k]) < lookAhead) ++k;
-    pathLength = FlatDistance(pos, route_.corners[k]);
-    for (size_t i = k; i + 1 < route_.corners.size(); ++i) pathLength += FlatDistance(route_.corners[i], route_.corners[i + 1]);
-    return route_.corners[k];
+    while (k + 1 < c.size() && FlatDistance(pos, c[k]) < std::max(kCornerReach, speed_ * 0.1f)) ++k;
+    pathLength = FlatDistance(pos, c[k]);
+    for (size_t i = k; i + 1 < c.size(); ++i) pathLength += FlatDistance(c[i], c[i + 1]);
+    if (k + 1 < c.size()) {
+        Vec3 in = c[k] - pos, out = c[k + 1] - c[k];
+        in.y = out.y = 0;
+        if (glm::length(in) > 1e-3f && glm::length(out) > 1e-3f) {
+            const float cosTurn = glm::dot(glm::normalize(in), glm::normalize(out));
+            const float atCorner = std::max(kFullTurnSpeed, maxSpeed * std::max(0.0f, cosTurn));
+            cornerCap = std::sqrt(atCorner * atCorner + 2 * std::max(braking, 0.01f) * FlatDistance(pos, c[k]));
+        }
+    }
+    return c[k];
 }
 
 void VehicleAIDriver::FixedUpdate() {
@@ -110,20 +122,27 @@ void VehicleAIDriver::FixedUpdate() {
     float desired = 0;
     Vec3 steer = pos + t->forward();
     if (Goal(pos, goal, stopDistance)) {
-        float pathLength = 0;
-        steer = SteerPoint(pos, goal, pathLength);
-        desired = std::max(0.0f, maxSpeed);
+        float pathLength = 0, cornerCap = INFINITY;
+        steer = SteerPoint(pos, goal, pathLength, cornerCap);
+        desired = std::min(std::max(0.0f, maxSpeed), cornerCap);
         Vec3 forward = t->forward();
         forward.y = 0;
         Vec3 to = steer - pos;
         to.y = 0;
-        if (glm::length(to) > 1e-4f && glm::length(forward) > 1e-4f) {
-            const float c = glm::dot(glm::normalize(forward), glm::normalize(to));
+        const float toLength = glm::length(to);
+        if (toLength > 1e-4f && glm::length(forward) > 1e-4f) {
+            const float c = std::clamp(glm::dot(glm::normalize(forward), to / toLength), -1.0f, 1.0f);
             desired *= std::max(kMinCornerFactor, (1 + c) * 0.5f);  // slow for sharp turns
+            // The arc that reaches the steering point has radius L / (2 sin a); at turn rate w
+            // it is driven at w * radius.
+            const float s = std::sqrt(std::max(0.0f, 1 - c * c));
+            const float rate = std::max(turnRate, 1.0f) * math::kDeg2Rad;
+            if (c < 0) desired = std::min(desired, kFullTurnSpeed);
+            else if (s > 1e-3f) desired = std::min(desired, std::max(kFullTurnSpeed, rate * toLength / (2 * s)));
         }
         if (stopDistance >= 0) {
             const float left = pathLength - stopDistance;
-            desired = left <= 0 ? 0.0f : std::min(desired, std::sqrt(2 * std::max(braking, 0.01f) * left));
+            desired = left <= kArriveTolerance ? 0.0f : std::min(desired, std::sqrt(2 * std::max(braking, 0.01f) * left));
         }
     }
     inBrakeZone_ = false;
@@ -139,15 +158,19 @@ void VehicleAIDriver::FixedUpdate() {
     to.y = 0;
     Quat rot = t->rotation();
     if (glm::length(to) > 1e-3f) {
-        const float rate = turnRate * std::min(1.0f, speed_ / kFullTurnSpeed);
+        // Little steering at a crawl, so a vehicle that ran into an edge still turns away from it.
+        const float rate = turnRate * std::clamp(speed_ / kFullTurnSpeed, kMinCornerFactor, 1.0f);
         rot = math::RotateTowards(rot, math::LookRotation(glm::normalize(to)), rate * dt);
     }
     Vec3 heading = rot * math::kForward;
     heading.y = 0;
+    const Vec3 from = pos;
     if (glm::length(heading) > 1e-4f) pos += glm::normalize(heading) * speed_ * dt;
-    if (auto* nav = Engine::Current().GetService<NavMeshService>(); nav && nav->HasData()) {
-        NavMeshHit hit;
-        if (nav->SamplePosition(pos, hit, 2.0f, areaMask)) pos.y = hit.position.y;
+    if (auto* nav = Engine::Current().GetService<NavMeshService>(); useNavMesh && nav && nav->HasData()) {
+        // Slide along the navmesh edge like a body along a wall; what is lost is lost speed.
+        const Vec3 wanted = pos;
+        pos = nav->MoveAlongSurface(from, wanted, areaMask);
+        if (speed_ > 0 && FlatDistance(pos, wanted) > 1e-4f) speed_ = std::min(speed_, FlatDistance(pos, from) / dt);
     }
     t->SetPositionAndRotation(pos, rot);
 }

@@ -43,7 +43,7 @@ public:
 
 private:
     bool Goal(const Vec3& pos, Vec3& goal, float& stopDistance);
-    Vec3 SteerPoint(const Vec3& pos, const Vec3& goal, float& pathLength);
+    Vec3 SteerPoint(const Vec3& pos, const Vec3& goal, float& pathLength, float& cornerCap);
 
     float speed_ = 0;
     bool inBrakeZone_ = false;

@@ -81,5 +81,24 @@ TEST_F(NavMeshPaths, SamplePositionHonoursItsMaximumDistance) {
     EXPECT_FALSE(hit.hit);
 }
 
+TEST_F(NavMeshPaths, StraightLinesStopAtWallsOrSlideAlongThem) {
+    Bake(FloorWithWall());
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::Raycast({-5, 0, 0}, {-5, 0, 10}, hit)) << "parallel to the wall";
+    EXPECT_FALSE(hit.hit);
+    ASSERT_TRUE(NavMesh::Raycast({-5, 0, 0}, {5, 0, 0}, hit));
+    EXPECT_TRUE(hit.hit);
+    EXPECT_NEAR(hit.position.x, -1.0f, 0.25f) << "the wall face less an agent radius";
+    EXPECT_NEAR(hit.distance, 4.0f, 0.25f);
+    EXPECT_TRUE(NavMesh::Raycast({0, 0, 100}, {1, 0, 100}, hit)) << "starts off the navmesh";
+    EXPECT_FALSE(hit.hit);
+
+    const Vec3 slid = NavMesh::MoveAlongSurface({-3, 0, 0}, {3, 0, 4});
+    EXPECT_NEAR(slid.x, -1.0f, 0.25f) << "held at the wall";
+    EXPECT_GT(slid.z, 1.0f) << "but slid along it";
+    EXPECT_NEAR(slid.y, 0.0f, 1e-4f);
+    EXPECT_EQ(NavMesh::MoveAlongSurface({0, 0, 100}, {1, 0, 100}), Vec3(0, 0, 100));
+}
+
 }  // namespace
 }  // namespace navtest
