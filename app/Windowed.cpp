@@ -10,6 +10,7 @@
 
 using namespace engine;
 
+namespace app {
 namespace {
 // Turns a window event into input-kit feeds.
 void FeedInput(const WindowEvent& e) {
@@ -123,3 +124,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     }
     return 0;
 }
+
+int RunWindowed(Engine& engine, const Options& options) {
+    RenderOptions render;
+    if (!InstallRender(engine, render)) return 1;  // the reason is logged, with the --headless hint
+    WindowOptions w;
+    w.screenshotPath = options.screenshot;
+    w.frames = options.frames.value_or(0);
+    w.seconds = options.seconds.value_or(0);
+    return RunWindowed(engine, w);
+}
+
+}  // namespace app

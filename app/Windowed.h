@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
+#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
+
+namespace app {
 
 // How the window loop runs. engine::RenderOptions (engine/render/Window.h) sets up the window
 // itself and is passed to engine::InstallRender before RunWindowed.
@@ -21,3 +24,10 @@ struct WindowOptions {
 // rate follows Application::targetFrameRate (or frameRateCap); F11 toggles fullscreen; focus loss
 // and minimising broadcast application pause. Returns the process exit code.
 int RunWindowed(engine::Engine& engine, const WindowOptions& options);
+
+// The executable's window mode: opens the window (1280 x 720, vsync; SDL_VIDEODRIVER=offscreen
+// gives a hidden one), then runs as above with the command line's limits and screenshot.
+// No display: one error line suggesting --headless, and exit code 1.
+int RunWindowed(engine::Engine& engine, const Options& options);
+
+}  // namespace app
