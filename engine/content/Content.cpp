@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/content/Yaml.h"
 
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
@@ -64,7 +64,7 @@ bool Content::SceneExists(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-static Scene* BuildScene(Engine& engine, const YAML::Node& doc, const std::string& name, const std::string& file) {
+static Scene* BuildScene(Engine& engine, const yaml::Node& doc, const std::string& name, const std::string& file) {
     Scene* scene = engine.CreateScene(name);
     scene->setPath(file);
     SceneBuilder b(&engine, file, scene);
@@ -82,10 +82,10 @@ static Scene* BuildScene(Engine& engine, const YAML::Node& doc, const std::strin
 Scene* Content::LoadScene(Engine& engine, const std::string& name) {
     if (!SceneExists(name)) throw LoadError("content/scenes", 1, 1, "no scene named '" + name + "' in content/scenes/");
     std::string file = (root() / "scenes" / (name + ".yaml")).string();
-    YAML::Node doc;
+    yaml::Node doc;
     try {
-        doc = YAML::LoadFile(file);
-    } catch (const YAML::Exception& e) {
+        doc = yaml::LoadFile(file);
+    } catch (const yaml::Exception& e) {
         throw LoadError(file, e.mark.line + 1, e.mark.column + 1, e.msg);
     }
     return BuildScene(engine, doc, name, file);
@@ -93,10 +93,10 @@ Scene* Content::LoadScene(Engine& engine, const std::string& name) {
 
 Scene* Content::LoadSceneFromString(Engine& engine, const std::string& yaml, const std::string& sceneName,
                                     const std::string& fileLabel) {
-    YAML::Node doc;
+    yaml::Node doc;
     try {
-        doc = YAML::Load(yaml);
-    } catch (const YAML::Exception& e) {
+        doc = yaml::Load(yaml);
+    } catch (const yaml::Exception& e) {
         throw LoadError(fileLabel, e.mark.line + 1, e.mark.column + 1, e.msg);
     }
     return BuildScene(engine, doc, sceneName, fileLabel);
@@ -107,7 +107,7 @@ GameObject* Content::InstantiatePrefab(const std::string& name, const Vec3* posi
     Engine& engine = Engine::Current();
     try {
         GameObject* go = SceneBuilder::BuildPrefab(engine, name, parent, parent ? nullptr : engine.activeScene(),
-                                                   "Instantiate", YAML::Mark());
+                                                   "Instantiate", yaml::Mark());
         if (position) go->transform()->setPosition(*position);
         if (rotation) go->transform()->setRotation(*rotation);
         engine.Activate(go);
@@ -137,14 +137,14 @@ void Content::ClearAssetCache() {
 
 static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::string& path, const TypeInfo* expected,
                                             std::string& err) {
-    YAML::Node doc;
+    yaml::Node doc;
     try {
-        doc = YAML::LoadFile(file.string());
-    } catch (const YAML::Exception& e) {
+        doc = yaml::LoadFile(file.string());
+    } catch (const yaml::Exception& e) {
         err = LoadError(file.string(), e.mark.line + 1, e.mark.column + 1, e.msg).what();
         return nullptr;
     }
-    auto fail = [&](const YAML::Node& n, const std::string& what) {
+    auto fail = [&](const yaml::Node& n, const std::string& what) {
         err = LoadError(file.string(), n.Mark().line + 1, n.Mark().column + 1, what).what();
         return nullptr;
     };

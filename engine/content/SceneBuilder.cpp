@@ -38,13 +38,13 @@ bool ParseNumber(const std::string& s, double& out, bool& isInt) {
 }
 
 // Where a missing key's error points: yaml-cpp gives no mark for absent nodes.
-YAML::Mark MarkOf(const YAML::Node& n, const YAML::Node& fallback) {
-    YAML::Mark m = n.IsDefined() ? n.Mark() : fallback.Mark();
+yaml::Mark MarkOf(const yaml::Node& n, const yaml::Node& fallback) {
+    yaml::Mark m = n.IsDefined() ? n.Mark() : fallback.Mark();
     return m;
 }
 
-std::map<std::string, YAML::Node>& PrefabCache() {
-    static std::map<std::string, YAML::Node> cache;
+std::map<std::string, yaml::Node>& PrefabCache() {
+    static std::map<std::string, yaml::Node> cache;
     return cache;
 }
 
@@ -55,19 +55,19 @@ SceneBuilder::SceneBuilder(Engine* engine, std::string file, Scene* scene)
 
 SceneBuilder::~SceneBuilder() = default;
 
-void SceneBuilder::Fail(const YAML::Mark& m, const std::string& what) const {
+void SceneBuilder::Fail(const yaml::Mark& m, const std::string& what) const {
     throw LoadError(file_, m.line >= 0 ? m.line + 1 : 1, m.column >= 0 ? m.column + 1 : 1, what);
 }
-void SceneBuilder::Fail(const YAML::Node& n, const std::string& what) const { Fail(n.Mark(), what); }
+void SceneBuilder::Fail(const yaml::Node& n, const std::string& what) const { Fail(n.Mark(), what); }
 
-void SceneBuilder::BeginScene(const YAML::Node& doc) {
+void SceneBuilder::BeginScene(const yaml::Node& doc) {
     doc_ = doc;
     if (!doc.IsMap()) Fail(doc, "a scene file is a mapping with an 'objects' list");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         std::string key = it->first.as<std::string>();
         if (key != "objects") Fail(it->first, "unknown key '" + key + "'; a scene has only 'objects'");
     }
-    YAML::Node objs = doc["objects"];
+    yaml::Node objs = doc["objects"];
     if (!objs) return;
     if (!objs.IsSequence()) Fail(objs, "'objects' must be a list of objects");
     for (auto o : objs) roots_.push_back(o);
@@ -75,7 +75,7 @@ void SceneBuilder::BeginScene(const YAML::Node& doc) {
 
 void SceneBuilder::BuildNextRoot() {
     if (next_ >= roots_.size()) return;
-    YAML::Node n = roots_[next_++];
+    yaml::Node n = roots_[next_++];
     built_.push_back(BuildObject(n, nullptr, doc_));
 }
 
@@ -99,7 +99,7 @@ void SceneBuilder::Resolve() {
 
 // ---- objects -----------------------------------------------------------------------------------
 
-GameObject* SceneBuilder::BuildObject(const YAML::Node& n, Transform* parent, const YAML::Node& parentNode) {
+GameObject* SceneBuilder::BuildObject(const yaml::Node& n, Transform* parent, const yaml::Node& parentNode) {
     if (!n.IsMap()) Fail(MarkOf(n, parentNode), "an object is a mapping with at least a 'name'");
     for (auto it = n.begin(); it != n.end(); ++it) {
         std::string key = it->first.as<std::string>();
@@ -109,13 +109,13 @@ GameObject* SceneBuilder::BuildObject(const YAML::Node& n, Transform* parent, co
     }
     GameObject* go = nullptr;
     bool fromPrefab = false;
-    if (YAML::Node p = n["prefab"]) {
+    if (yaml::Node p = n["prefab"]) {
         if (!p.IsScalar()) Fail(p, "'prefab' names a file in content/prefabs");
         go = BuildPrefab(*engine_, p.as<std::string>(), parent, scene_, file_, p.Mark());
         fromPrefab = true;
-        if (YAML::Node nm = n["name"]) go->setName(nm.as<std::string>());
+        if (yaml::Node nm = n["name"]) go->setName(nm.as<std::string>());
     } else {
-        YAML::Node nm = n["name"];
+        yaml::Node nm = n["name"];
         if (!nm || !nm.IsScalar()) Fail(n, "an object needs a 'name'");
         go = engine_->CreateGameObject(nm.as<std::string>(), parent, parent ? nullptr : scene_, true);
     }
@@ -128,18 +128,18 @@ GameObject* SceneBuilder::BuildObject(const YAML::Node& n, Transform* parent, co
     return go;
 }
 
-void SceneBuilder::ApplyObject(GameObject* go, const YAML::Node& n, bool fromPrefab) {
-    auto vec3 = [&](const YAML::Node& v, const char* key) {
+void SceneBuilder::ApplyObject(GameObject* go, const yaml::Node& n, bool fromPrefab) {
+    auto vec3 = [&](const yaml::Node& v, const char* key) {
         Vec3 out;
         SetField(&out, FieldTypeOf<Vec3>(), v, std::string("'") + key + "' of '" + go->name() + "'");
         return out;
     };
-    if (YAML::Node a = n["active"]) {
+    if (yaml::Node a = n["active"]) {
         if (!a.IsScalar() || (a.Scalar() != "true" && a.Scalar() != "false")) Fail(a, "'active' expects true or false");
         go->SetActive(a.Scalar() == "true");
     }
-    if (YAML::Node t = n["tag"]) go->setTag(t.as<std::string>());
-    if (YAML::Node l = n["layer"]) {
+    if (yaml::Node t = n["tag"]) go->setTag(t.as<std::string>());
+    if (yaml::Node l = n["layer"]) {
         std::string s = l.as<std::string>();
         double num;
         bool isInt;
@@ -150,14 +150,14 @@ void SceneBuilder::ApplyObject(GameObject* go, const YAML::Node& n, bool fromPre
         go->setLayer(layer);
     }
     Transform* t = go->transform();
-    if (YAML::Node p = n["position"]) t->setLocalPosition(vec3(p, "position"));
-    if (YAML::Node r = n["rotation"]) t->setLocalRotation(math::Euler(vec3(r, "rotation")));
-    if (YAML::Node s = n["scale"]) t->setLocalScale(vec3(s, "scale"));
-    if (YAML::Node cs = n["components"]) {
+    if (yaml::Node p = n["position"]) t->setLocalPosition(vec3(p, "position"));
+    if (yaml::Node r = n["rotation"]) t->setLocalRotation(math::Euler(vec3(r, "rotation")));
+    if (yaml::Node s = n["scale"]) t->setLocalScale(vec3(s, "scale"));
+    if (yaml::Node cs = n["components"]) {
         if (!cs.IsSequence()) Fail(cs, "'components' must be a list");
         for (auto c : cs) ApplyComponent(go, c, fromPrefab);
     }
-    if (YAML::Node ch = n["children"]) {
+    if (yaml::Node ch = n["children"]) {
         if (!ch.IsSequence()) Fail(ch, "'children' must be a list of objects");
         for (auto c : ch) {
             if (fromPrefab && c.IsMap() && c["name"] && !c["prefab"]) {
@@ -172,7 +172,7 @@ void SceneBuilder::ApplyObject(GameObject* go, const YAML::Node& n, bool fromPre
     }
 }
 
-void SceneBuilder::ApplyComponent(GameObject* go, const YAML::Node& n, bool fromPrefab) {
+void SceneBuilder::ApplyComponent(GameObject* go, const yaml::Node& n, bool fromPrefab) {
     if (!n.IsMap() || !n["type"]) Fail(n, "a component is a mapping with a 'type'");
     std::string typeName = n["type"].as<std::string>();
     auto& reg = TypeRegistry::Get();
@@ -207,7 +207,7 @@ void SceneBuilder::ApplyComponent(GameObject* go, const YAML::Node& n, bool from
 }
 
 GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
-                                      const std::string& usedFrom, const YAML::Mark& usedAt) {
+                                      const std::string& usedFrom, const yaml::Mark& usedAt) {
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& what) {
         throw LoadError(usedFrom, usedAt.line + 1, usedAt.column + 1, what);
@@ -215,7 +215,7 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         fail("'" + name + "' is not a prefab name");
     fs::path file = Content::root() / "prefabs" / (name + ".yaml");
-    YAML::Node doc;
+    yaml::Node doc;
     auto& cache = PrefabCache();
     std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) {
@@ -223,8 +223,8 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
     } else {
         if (!fs::exists(file)) fail("no prefab '" + name + "' in " + (Content::root() / "prefabs").string());
         try {
-            doc = YAML::LoadFile(key);
-        } catch (const YAML::Exception& e) {
+            doc = yaml::LoadFile(key);
+        } catch (const yaml::Exception& e) {
             throw LoadError(key, e.mark.line + 1, e.mark.column + 1, e.msg);
         }
         cache[key] = doc;
@@ -233,7 +233,7 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
     if (!doc.IsMap()) b.Fail(doc, "a prefab file is one object (a mapping with a 'name')");
     GameObject* root = nullptr;
     try {
-        YAML::Node n = doc["object"] ? doc["object"] : doc;
+        yaml::Node n = doc["object"] ? doc["object"] : doc;
         if (n["prefab"]) b.Fail(n["prefab"], "a prefab cannot itself be an instance of a prefab");
         root = engine.CreateGameObject(n["name"] ? n["name"].as<std::string>() : name, parent, parent ? nullptr : scene, true);
         b.ctx_.prefabRoot = root;
@@ -248,12 +248,12 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
 
 // ---- fields ------------------------------------------------------------------------------------
 
-void SceneBuilder::SetField(void* field, const FieldType* type, const YAML::Node& n, const std::string& what) {
+void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node& n, const std::string& what) {
     auto scalar = [&]() -> std::string {
         if (!n.IsScalar()) Fail(n, what + " expects " + type->Describe());
         return n.Scalar();
     };
-    auto number = [&](const YAML::Node& v) -> double {
+    auto number = [&](const yaml::Node& v) -> double {
         double d;
         bool isInt;
         if (!v.IsScalar() || !ParseNumber(v.Scalar(), d, isInt)) Fail(v, what + " expects a number");
@@ -348,7 +348,7 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const YAML::Node
                 break;
             }
             std::string text = scalar();
-            YAML::Mark at = n.Mark();
+            yaml::Mark at = n.Mark();
             Ctx ctx = ctx_;
             auto resolve = [this, field, type, text, at, what, ctx] {
                 Ctx saved = ctx_;
@@ -391,7 +391,7 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const YAML::Node
     }
 }
 
-void SceneBuilder::SetRecord(void* record, const TypeInfo* type, const YAML::Node& n, const std::string& what) {
+void SceneBuilder::SetRecord(void* record, const TypeInfo* type, const yaml::Node& n, const std::string& what) {
     if (!type) Fail(n, what + ": its record type is not registered");
     if (!n.IsMap()) Fail(n, what + " expects a " + type->name + " (a mapping of its fields)");
     for (auto it = n.begin(); it != n.end(); ++it) {
@@ -423,7 +423,7 @@ GameObject* SceneBuilder::FindPath(const std::string& pathIn) const {
 }
 
 Object* SceneBuilder::ResolveRef(const std::string& text, const FieldType* type, const std::type_info* cpp,
-                                 const YAML::Mark& at, const std::string& what) {
+                                 const yaml::Mark& at, const std::string& what) {
     std::string path = text, compName;
     if (size_t colon = text.rfind(':'); colon != std::string::npos) {
         path = text.substr(0, colon);
@@ -456,7 +456,7 @@ Object* SceneBuilder::ResolveRef(const std::string& text, const FieldType* type,
 
 // ---- event lists -------------------------------------------------------------------------------
 
-void SceneBuilder::ParseEventList(EventList* list, const YAML::Node& n, const std::string& what) {
+void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const std::string& what) {
     if (n.IsNull()) return;
     if (!n.IsSequence()) Fail(n, what + " expects a list of calls like Path:Component.Method(argument)");
     auto& reg = TypeRegistry::Get();
@@ -563,7 +563,7 @@ void SceneBuilder::ParseEventList(EventList* list, const YAML::Node& n, const st
         call.argument = arg;
         size_t index = list->calls().size();
         list->AddPersistent(std::move(call));
-        YAML::Mark at = item.Mark();
+        yaml::Mark at = item.Mark();
         Ctx ctx = ctx_;
         std::string targetPath = target;
         const std::type_info* argCpp = chosen->argCpp;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <filesystem>
 
-#include <yaml-cpp/yaml.h>
+#include "engine/content/Yaml.h"
 
 #include "engine/content/Content.h"
 #include "engine/content/SceneBuilder.h"
@@ -113,10 +113,10 @@ void SceneManager::Advance() {
             // Asynchronous: read and parse, then build a slice of roots per frame, then activate.
             if (r.stage == 0) {
                 std::string file = (Content::root() / "scenes" / (r.name + ".yaml")).string();
-                YAML::Node doc;
+                yaml::Node doc;
                 try {
-                    doc = YAML::LoadFile(file);
-                } catch (const YAML::Exception& e) {
+                    doc = yaml::LoadFile(file);
+                } catch (const yaml::Exception& e) {
                     throw LoadError(file, e.mark.line + 1, e.mark.column + 1, e.msg);
                 }
                 r.scene = engine.CreateScene(r.name);

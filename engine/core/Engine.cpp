@@ -90,6 +90,7 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent,
     GameObject* raw = go.get();
     raw->scene_ = scene;
     raw->building_ = building || (parent && parent->gameObject()->building_);
+    raw->ownedIndex_ = scene->owned_.size();
     scene->owned_.push_back(std::move(go));
     if (parent) {
         raw->transform_->parent_ = parent;
@@ -118,13 +119,14 @@ void Engine::MoveToScene(GameObject* root, Scene* scene) {
     scene->roots_.push_back(root);
     std::function<void(GameObject*)> move = [&](GameObject* g) {
         auto& owned = from->owned_;
-        for (size_t i = 0; i < owned.size(); ++i)
-            if (owned[i].get() == g) {
-                scene->owned_.push_back(std::move(owned[i]));
-                owned[i] = std::move(owned.back());
-                owned.pop_back();
-                break;
-            }
+        size_t i = g->ownedIndex_;
+        g->ownedIndex_ = scene->owned_.size();
+        scene->owned_.push_back(std::move(owned[i]));
+        if (i + 1 != owned.size()) {
+            owned[i] = std::move(owned.back());
+            owned[i]->ownedIndex_ = i;
+        }
+        owned.pop_back();
         g->scene_ = scene;
         for (Transform* c : g->transform_->children_) move(c->gameObject());
     };
@@ -171,7 +173,10 @@ void Engine::DestroyImmediate(GameObject* go) {
         t->parent_ = nullptr;
     } else if (go->scene_) {
         auto& roots = go->scene_->roots_;
-        roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
+        if (!roots.empty() && roots.back() == go)
+            roots.pop_back();  // scene teardown goes from the back: keep it linear
+        else
+            roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
     Release(go);
 }
@@ -200,16 +205,15 @@ void Engine::Release(GameObject* go) {
         Release(c->gameObject());
     }
     go->transform_->children_.clear();
-    Scene* s = go->scene_;
-    auto& owned = s->owned_;
-    for (size_t i = 0; i < owned.size(); ++i)
-        if (owned[i].get() == go) {
-            std::unique_ptr<GameObject> keep = std::move(owned[i]);
-            owned[i] = std::move(owned.back());
-            owned.pop_back();
-            keep.reset();
-            return;
-        }
+    auto& owned = go->scene_->owned_;
+    size_t i = go->ownedIndex_;
+    std::unique_ptr<GameObject> keep = std::move(owned[i]);
+    if (i + 1 != owned.size()) {
+        owned[i] = std::move(owned.back());
+        owned[i]->ownedIndex_ = i;
+    }
+    owned.pop_back();
+    keep.reset();
 }
 
 void Engine::DestroyComponentNow(Component* c) {

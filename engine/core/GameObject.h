@@ -67,6 +67,7 @@ private:
     bool building_ = false;
     bool destroyQueued_ = false;
     Scene* scene_ = nullptr;
+    size_t ownedIndex_ = 0;  // position in its scene's owned list (swap-removed in O(1))
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -190,7 +190,7 @@ bool RoutineScheduler::Running(const RoutineHandle& h) const {
            slots_[h.slot()].gen == h.gen();
 }
 
-void RoutineScheduler::WaitNextFrame(uint32_t s) { nextFrame_.push_back({KeyOf(s), frame_}); }
+void RoutineScheduler::WaitNextFrame(uint32_t s) { nextFrame_.push_back(KeyOf(s)); }
 
 void RoutineScheduler::InsertTimer(std::deque<Timer>& q, Timer t) {
     // Waits mostly arrive in due order: append is the common case.
@@ -232,15 +232,8 @@ void RoutineScheduler::RunTimers(std::deque<Timer>& q, long frame, double now) {
 }
 
 void RoutineScheduler::RunFrame(long frame, double time, double realtime) {
-    nextFrameRun_.swap(nextFrame_);
-    for (auto& [k, f] : nextFrameRun_) {
-        if (!Live(k)) continue;
-        if (f >= frame) {
-            nextFrame_.push_back({k, f});
-            continue;
-        }
-        Resume(k.slot);
-    }
+    for (const Key& k : nextFrameRun_)
+        if (Live(k)) Resume(k.slot);
     nextFrameRun_.clear();
     RunTimers(scaled_, frame, time);
     RunTimers(real_, frame, realtime);
@@ -284,6 +277,7 @@ void RoutineScheduler::Clear() {
             Free(s);
         }
     nextFrame_.clear();
+    nextFrameRun_.clear();
     scaled_.clear();
     real_.clear();
     polls_.clear();

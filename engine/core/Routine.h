@@ -120,7 +120,11 @@ public:
     bool Running(const RoutineHandle& h) const;
     size_t liveCount() const { return slots_.size() - free_.size(); }
 
-    void BeginFrame(long frame) { frame_ = frame; }
+    // Waits that began in the last frame become runnable; those that begin now wait for the next.
+    void BeginFrame(long frame) {
+        frame_ = frame;
+        nextFrameRun_.swap(nextFrame_);
+    }
     void RunFrame(long frame, double time, double realtime);  // next-frame, timed and polled waits
     void RunFixedStep();
     void RunEndOfFrame();
@@ -171,7 +175,7 @@ private:
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
-    std::vector<std::pair<Key, long>> nextFrame_, nextFrameRun_;  // with the frame the wait began
+    std::vector<Key> nextFrame_, nextFrameRun_;  // waiting for the next frame / runnable this frame
     std::vector<Key> fixed_, fixedRun_, endFrame_, endFrameRun_;
     std::deque<Timer> scaled_, real_;
     std::vector<Poll> polls_, pollsRun_;

@@ -118,7 +118,7 @@ TEST_F(ContentLoader, ErrorsNameFileLineColumnAndWhatWasExpected) {
         {"objects:\n  - name: A\n    components:\n      - type: Probe\n        Settings: probes/slow\n",
          "bad.yaml:5:19: Probe.Settings: no asset 'probes/slow' (looked for assets/probes/slow.yaml)"},
         {"objects:\n  - name: A\n    prefab: barrel\n", "bad.yaml:3:13: no prefab 'barrel' in"},
-        {"objects:\n  - name: [unclosed\n", "bad.yaml:3:1: "},
+        {"objects:\n  - name: [unclosed\n", "bad.yaml:2:20: a [ or { is never closed"},
     };
     for (const Case& c : cases) {
         std::string err = LoadError(c.yaml);

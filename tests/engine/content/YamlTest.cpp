@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/content/Yaml.h"
+
+using namespace engine;
+
+namespace {
+
+std::string ErrorOf(const std::string& text) {
+    try {
+        yaml::Load(text);
+    } catch (const yaml::Exception& e) {
+        return std::to_string(e.mark.line + 1) + ":" + std::to_string(e.mark.column + 1) + ": " + e.msg;
+    }
+    return "(parsed)";
+}
+
+TEST(Yaml, ReadsBlockAndFlowCollectionsWithPositions) {
+    yaml::Node doc = yaml::Load(R"(# a scene
+objects:
+  - name: A   # trailing comment
+    position: [1, 2.5,
+               -3]
+    rows:
+    - {LevelIndex: 2, m_Activity: "Mission #2"}
+    - {}
+    empty:
+    hint: Don't fall
+    calls:
+      - HUD:InstanceManager.ChangeHint("Reach the roof, now")
+      - 'single ''quoted'''
+  - name: B
+)");
+    ASSERT_TRUE(doc.IsMap());
+    yaml::Node objs = doc["objects"];
+    ASSERT_EQ(objs.size(), 2u);
+    yaml::Node a = objs[0];
+    EXPECT_EQ(a["name"].Scalar(), "A");
+    EXPECT_EQ(a["name"].Mark().line, 2);
+    EXPECT_EQ(a["name"].Mark().column, 10);
+    ASSERT_EQ(a["position"].size(), 3u);
+    EXPECT_EQ(a["position"][2].Scalar(), "-3");
+    EXPECT_EQ(a["rows"][0]["m_Activity"].Scalar(), "Mission #2");
+    EXPECT_EQ(a["rows"][1].size(), 0u);
+    EXPECT_TRUE(a["empty"].IsNull());
+    EXPECT_EQ(a["hint"].Scalar(), "Don't fall");
+    EXPECT_EQ(a["calls"][0].Scalar(), "HUD:InstanceManager.ChangeHint(\"Reach the roof, now\")");
+    EXPECT_EQ(a["calls"][1].Scalar(), "single 'quoted'");
+    EXPECT_FALSE(a["missing"].IsDefined());
+    std::vector<std::string> keys;
+    for (auto it = a.begin(); it != a.end(); ++it) keys.push_back(it->first.Scalar());
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "position", "rows", "empty", "hint", "calls"}));
+    EXPECT_EQ(objs[1]["name"].Scalar(), "B");
+}
+
+TEST(Yaml, EscapesInDoubleQuotes) {
+    yaml::Node doc = yaml::Load("a: \"line\\nnext \\\"q\\\" \\u00e9\"\n");
+    EXPECT_EQ(doc["a"].Scalar(), "line\nnext \"q\" \xc3\xa9");
+}
+
+TEST(Yaml, MistakesNameTheirLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a: 1\na: 2\n", "2:1: duplicate key 'a'"},
+        {"a:\n\tb: 1\n", "2:1: tabs cannot indent YAML; use spaces"},
+        {"a: &x 1\n", "1:4: YAML anchors, aliases and tags are not supported"},
+        {"a: |\n  text\n", "1:4: block scalars (| and >) are not supported; use a quoted string"},
+        {"a: [1, 2\n", "1:9: a [ or { is never closed"},
+        {"a: \"open\n", "1:4: a quoted string is not closed on its line"},
+        {"a:\n  b: 1\n c: 2\n", "3:2: bad indentation in a mapping"},
+        {"a: b: c\n", "1:4: a mapping cannot start on the line of its key; put it on the next line or use {...}"},
+        {"- a\nb: 1\n", "2:1: unexpected text after the document (check the indentation)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
+}
+
+}  // namespace
