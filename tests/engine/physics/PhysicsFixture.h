@@ -49,9 +49,10 @@ protected:
         world = engine.GetService<PhysicsWorld>();
     }
 
+    // position is local to parent when there is one.
     GameObject* Object(const std::string& name, const Vec3& position = Vec3(0.0f), Transform* parent = nullptr) {
         GameObject* go = engine.CreateGameObject(name, parent);
-        go->transform()->setPosition(position);
+        go->transform()->setLocalPosition(position);
         return go;
     }
     BoxCollider* Box(const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.0f)) {
