@@ -571,7 +571,9 @@ struct NavMeshService::Impl {
 NavMeshService::NavMeshService(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 NavMeshService::~NavMeshService() = default;
 
-NavMeshBakeResult NavMeshService::BakeScenes() {
+NavMeshBakeResult NavMeshService::BakeScenes() { return BakeLoadedScenes(false); }
+
+NavMeshBakeResult NavMeshService::BakeLoadedScenes(bool automatic) {
     NavMeshBuildSettings s;
     int mask = -1;
     for (auto* b : impl_->engine.FindObjectsOfType<NavMeshBakeSettings>())
@@ -580,7 +582,15 @@ NavMeshBakeResult NavMeshService::BakeScenes() {
             mask = b->layerMask;
             break;
         }
-    return impl_->Bake(CollectNavGeometry(impl_->engine, uint32_t(mask)), s);
+    NavGeometry g = CollectNavGeometry(impl_->engine, uint32_t(mask));
+    if (automatic && g.empty()) {
+        // The scene that wants a navmesh is up but its environment is not loaded yet.
+        impl_->ClearMesh();
+        NavMeshBakeResult r;
+        r.ok = true;
+        return r;
+    }
+    return impl_->Bake(g, s);
 }
 
 NavMeshBakeResult NavMeshService::Bake(const NavGeometry& g, const NavMeshBuildSettings& s) { return impl_->Bake(g, s); }
@@ -716,7 +726,7 @@ void NavMeshService::CheckScenes() {
     for (auto* b : m.engine.FindObjectsOfType<NavMeshBakeSettings>())
         if (b->isActiveAndEnabled() && b->bakeOnLoad) wanted = true;
     if (wanted) {
-        BakeScenes();
+        BakeLoadedScenes(true);
         m.autoBaked = true;
     } else if (m.autoBaked) {
         m.ClearMesh();  // the scene that asked for the navmesh is gone

@@ -47,6 +47,7 @@ public:
     int crowdCapacity() const;  // agents the crowd holds before it grows
 
 private:
+    NavMeshBakeResult BakeLoadedScenes(bool automatic);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

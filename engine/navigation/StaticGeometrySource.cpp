@@ -6,13 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshModifier.h"
-#ifdef QV_NAV_HAVE_PHYSICS
 #include "engine/physics/StaticGeometry.h"
-#endif
 
 namespace engine {
 
-#ifdef QV_NAV_HAVE_PHYSICS
 NavGeometry CollectNavGeometry(Engine& engine, uint32_t layerMask) {
     NavGeometry out;
     for (const StaticShape& shape : CollectStaticShapes(engine, layerMask)) {
@@ -40,11 +37,5 @@ NavGeometry CollectNavGeometry(Engine& engine, uint32_t layerMask) {
     }
     return out;
 }
-#else
-NavGeometry CollectNavGeometry(Engine&, uint32_t) {
-    Log::Warning("navmesh bake: built without the physics library, so there are no static colliders");
-    return {};
-}
-#endif
 
 }  // namespace engine
