@@ -100,6 +100,16 @@ void UISystem::Layout() {
     layoutValid_ = true;
 }
 
+UIBehaviour* UISystem::AsUI(Component* c) {
+    // dynamic_cast compares type names here; the dynamic type's identity answers it once per class.
+    const std::type_info* t = &typeid(*c);
+    for (const auto& [type, isUI] : uiTypes_)
+        if (type == t) return isUI ? static_cast<UIBehaviour*>(c) : nullptr;
+    const bool isUI = dynamic_cast<UIBehaviour*>(c) != nullptr;
+    uiTypes_.emplace_back(t, isUI);
+    return isUI ? static_cast<UIBehaviour*>(c) : nullptr;
+}
+
 void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sortingOrder) {
     if (!go->activeSelf()) return;
     RectTransform* rt = nullptr;
@@ -107,7 +117,7 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
     PointerHandler* handler = nullptr;
     Frame f = parent;
     for (auto& owned : go->components()) {
-        auto* u = dynamic_cast<UIBehaviour*>(owned.get());
+        UIBehaviour* u = AsUI(owned.get());
         if (!u || !u->alive()) continue;
         const uint8_t roles = u->uiRoles();
         if ((roles & kRoleRect) && !rt) rt = static_cast<RectTransform*>(u);
@@ -144,9 +154,9 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
 
     const int index = int(nodes_.size());
     Node n;
-    n.object = go;
-    n.graphic = graphic;
-    n.handler = handler;
+    n.object = Ref<GameObject>(go);
+    if (handler) n.handler = Ref<PointerHandler>(handler);
+    n.hittable = graphic && graphic->raycastTarget;
     n.screenRect = UIRect{f.offset + f.scale * f.rect.min, f.scale * f.rect.size}.Normalized();
     n.alpha = f.alpha;
     n.interactable = f.interactable;
@@ -234,21 +244,19 @@ int UISystem::HitNode(const Vec2& screen) {
     EnsureLayout();
     for (int i = int(nodes_.size()) - 1; i >= 0; --i) {
         const Node& n = nodes_[size_t(i)];
-        if (!n.graphic || !n.graphic->raycastTarget || !n.blocksRaycasts) continue;
-        if (n.screenRect.Contains(screen)) return i;
+        if (!n.hittable || !n.blocksRaycasts || !n.screenRect.Contains(screen)) continue;
+        if (n.object) return i;
     }
     return -1;
 }
 
 GameObject* UISystem::HitTest(const Vec2& screen) {
-    layoutValid_ = false;  // callers outside the pointer pass may have changed or destroyed widgets
     const int i = HitNode(screen);
-    return i < 0 ? nullptr : nodes_[size_t(i)].object;
+    return i < 0 ? nullptr : nodes_[size_t(i)].object.get();
 }
 
 bool UISystem::IsPointerOverUI(const Vec2& screen) {
     if (Dropdown* d = expanded_.get(); d && d->isActiveAndEnabled()) return true;
-    layoutValid_ = false;
     return HitNode(screen) >= 0;
 }
 
@@ -256,7 +264,7 @@ bool UISystem::IsPointerOverUI(const Vec2& screen) {
 
 bool UISystem::GroupsInteractable(PointerHandler* h) {
     if (h->layoutSerial == serial_ && h->layoutNode >= 0 && size_t(h->layoutNode) < nodes_.size() &&
-        nodes_[size_t(h->layoutNode)].handler == h)
+        nodes_[size_t(h->layoutNode)].handler.get() == h)
         return nodes_[size_t(h->layoutNode)].interactable;
     return CanvasGroup::GroupsAllowInteraction(h->gameObject());
 }
@@ -272,7 +280,6 @@ PointerEvent UISystem::MakeEvent(int pointerId, const Press& p, const Vec2& posi
 }
 
 void UISystem::PointerDown(int pointerId, const Vec2& position) {
-    if (!inPass_) layoutValid_ = false;  // called from outside the pointer pass
     if (presses_.count(pointerId)) PointerUp(pointerId, presses_[pointerId].lastPosition, true);
     Press p;
     p.pressPosition = p.lastPosition = position;
@@ -287,13 +294,14 @@ void UISystem::PointerDown(int pointerId, const Vec2& position) {
     const int hit = HitNode(position);
     if (hit >= 0 && nodes_[size_t(hit)].handlerNode >= 0) {
         const Node& hn = nodes_[size_t(nodes_[size_t(hit)].handlerNode)];
-        PointerHandler* h = hn.handler;
-        PointerEvent e = MakeEvent(pointerId, p, position, h);
-        e.groupsInteractable = hn.interactable;
-        bool taken = false;
-        Try("pointer down", h, [&] { taken = h->OnPointerDown(e); });
-        if (taken) p.handler = Ref<PointerHandler>(h);
-        layoutValid_ = false;  // the handler may have changed the UI
+        if (PointerHandler* h = hn.handler.get()) {
+            PointerEvent e = MakeEvent(pointerId, p, position, h);
+            e.groupsInteractable = hn.interactable;
+            bool taken = false;
+            Try("pointer down", h, [&] { taken = h->OnPointerDown(e); });
+            if (taken) p.handler = Ref<PointerHandler>(h);
+            layoutValid_ = false;  // the handler may have changed the UI
+        }
     }
     presses_[pointerId] = p;
 }
@@ -320,7 +328,6 @@ void UISystem::PointerMove(int pointerId, const Vec2& position) {
 }
 
 void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
-    if (!inPass_) layoutValid_ = false;
     auto it = presses_.find(pointerId);
     if (it == presses_.end()) return;
     Press p = it->second;
@@ -347,7 +354,7 @@ void UISystem::PointerUp(int pointerId, const Vec2& position, bool cancelled) {
     const int hit = HitNode(position);
     if (hit < 0 || nodes_[size_t(hit)].handlerNode < 0) return;
     const Node& hn = nodes_[size_t(nodes_[size_t(hit)].handlerNode)];
-    if (hn.handler != h || !h->isActiveAndEnabled()) return;
+    if (hn.handler.get() != h || !h->isActiveAndEnabled()) return;
     e.groupsInteractable = hn.interactable;
     Try("click", h, [&] { h->OnPointerClick(e); });
     layoutValid_ = false;
@@ -362,8 +369,8 @@ void UISystem::DragHeldPointers() {
 }
 
 void UISystem::ProcessInput() {
-    Layout();
-    inPass_ = true;
+    // Scenes may have loaded or widgets gone since the late layout: presses lay out afresh first.
+    layoutValid_ = false;
     const Vec2 mouse = Input::mousePosition();
     const bool held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
     if (Input::GetMouseButtonDown(0))
@@ -392,7 +399,6 @@ void UISystem::ProcessInput() {
         if (id != kMousePointer && std::find(seen.begin(), seen.end(), id) == seen.end()) vanished.push_back(id);
     for (int id : vanished) PointerUp(id, presses_[id].lastPosition, true);
     DragHeldPointers();
-    inPass_ = false;
 }
 
 }  // namespace engine::ui

@@ -1,9 +1,9 @@
 #pragma once
 // The UI of one engine: layout, group opacity, the draw list and pointer routing.
 //
-// Every frame, in the input phase (after input is sampled) it lays out every canvas and delivers
-// the pointer and touch events of the frame to the widgets; in the late phase (after tweens) it
-// lays out again, so drawList() shows this frame's state.
+// Every frame, in the input phase (after input is sampled) it delivers the pointer and touch
+// events of the frame to the widgets, laying out every canvas first when a press or release needs
+// a hit test; in the late phase (after tweens) it lays out, so drawList() shows this frame's state.
 //
 // For the renderer: drawList() holds the visible widgets back to front: canvases by sortingOrder
 // (ties in the order they were enabled), inside a canvas parents before children and siblings in
@@ -18,6 +18,9 @@
 // area). The press goes to the nearest enabled PointerHandler on that object or its ancestors; a
 // hit with no handler above it is still consumed.
 #include <map>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -56,7 +59,8 @@ public:
     void DragHeldPointers();
     bool IsPointerHeld(int pointerId) const { return presses_.count(pointerId) > 0; }
 
-    // The object whose graphic takes a press at this point, or nullptr.
+    // The object whose graphic takes a press at this point, or nullptr; as laid out last (in this
+    // frame's input or late phase), skipping widgets destroyed since.
     GameObject* HitTest(const Vec2& screen);
     // Whether a press at this point would go to the UI (a widget, or an open dropdown's list).
     bool IsPointerOverUI(const Vec2& screen);
@@ -68,10 +72,11 @@ public:
     Dropdown* expandedDropdown() const { return expanded_.get(); }
 
 private:
+    // Handles, not pointers: queries between layouts must stay safe when widgets are destroyed.
     struct Node {
-        GameObject* object = nullptr;
-        Graphic* graphic = nullptr;         // first enabled graphic
-        PointerHandler* handler = nullptr;  // first enabled handler
+        Ref<GameObject> object;
+        Ref<PointerHandler> handler;        // first enabled handler, if any
+        bool hittable = false;              // has an enabled raycast-target graphic
         int handlerNode = -1;               // this or the nearest ancestor node with a handler
         UIRect screenRect;
         float alpha = 1;
@@ -96,6 +101,7 @@ private:
         bool movedThisPass = false;
     };
 
+    UIBehaviour* AsUI(Component* c);
     void Visit(GameObject* go, const Frame& parent, bool isRoot, int sortingOrder);
     void AddDropdownRows(Dropdown* d, float alpha, int sortingOrder);
     void EnsureLayout();
@@ -103,14 +109,14 @@ private:
     PointerEvent MakeEvent(int pointerId, const Press& p, const Vec2& position, PointerHandler* h);
     bool GroupsInteractable(PointerHandler* h);
 
+    std::vector<std::pair<const std::type_info*, bool>> uiTypes_;  // component class -> is a UIBehaviour
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Node> nodes_;
     std::vector<UIDrawItem> draw_;
     std::map<int, Press> presses_;
     Ref<Dropdown> expanded_;
     long serial_ = 0;
-    bool layoutValid_ = false;
-    bool inPass_ = false;  // inside ProcessInput, where every callback already invalidates the layout
+    bool layoutValid_ = false;  // false after a widget callback ran: lay out again before the next hit test
 };
 
 }  // namespace engine::ui
