@@ -222,6 +222,14 @@ TEST_F(UITest, AClickThatDestroysOtherWidgetsLeavesTheRestOfTheFramesPointersSaf
     EXPECT_EQ(ui().HitTest(kOnRight), nullptr);
 }
 
+TEST_F(UITest, HitTestsBetweenLayoutsSkipWidgetsDestroyedSince) {
+    Load(kButtons);
+    Frames(1);
+    engine.DestroyImmediate(Obj("HUD/Left"));
+    EXPECT_EQ(ui().HitTest(kOnLeft), nullptr);
+    EXPECT_EQ(ui().HitTest(kOnRight), Obj("HUD/Right"));
+}
+
 TEST_F(UITest, AButtonHiddenWhileHeldIsNotClickedOnRelease) {
     Load(kButtons);
     Input::FeedMouseMove(kOnLeft, {0, 0});
