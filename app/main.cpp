@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "app/Headless.h"
 #include "app/Modules.h"
@@ -15,6 +16,10 @@
 #include "engine/services/Prefs.h"
 #ifdef QV_HAS_WINDOW
 #include "app/Windowed.h"
+#endif
+#ifdef QV_HAS_INPUT
+#include "engine/input/InputModule.h"
+#include "engine/input/InputScript.h"
 #endif
 
 namespace {
@@ -63,8 +68,27 @@ int main(int argc, char** argv) {
     engine::Random::Seed(opt.seed ? *opt.seed : static_cast<unsigned long long>(std::time(nullptr)));
     app::RegisterAllTypes();
 
+#ifdef QV_HAS_INPUT
+    // A bad script line is rejected before anything runs.
+    std::optional<engine::InputScript> script;
+    if (!opt.inputScript.empty()) {
+        auto parsed = engine::InputScript::ParseFile(opt.inputScript);
+        if (!parsed.ok()) return Fail(parsed.error->message(), 2);
+        script = std::move(parsed.script);
+    }
+#else
+    if (!opt.inputScript.empty() || !opt.recordFile.empty()) return Fail("this build has no input kit", 2);
+#endif
+
     engine::Engine engine;
     app::InstallServices(engine, opt.headless);
+#ifdef QV_HAS_INPUT
+    if (script) engine::PlayInputScript(engine, std::move(*script));
+    if (!opt.recordFile.empty()) {
+        std::string err;
+        if (!engine::RecordInput(engine, opt.recordFile, &err)) return Fail("cannot record to '" + opt.recordFile + "': " + err, 2);
+    }
+#endif
     engine::SceneManager::LoadScene(opt.scene);
 
     int result = 0;
@@ -78,6 +102,9 @@ int main(int argc, char** argv) {
     result = app::RunHeadless(engine, opt);
 #endif
 
+#ifdef QV_HAS_INPUT
+    if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
+#endif
     if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
     return result;
 }

@@ -13,32 +13,41 @@ class TickList {
 public:
     struct Entry {
         const engine::Life* life;  // the owner's; a destroyed owner is skipped
-        std::shared_ptr<engine::Life> keep;
         Op op;
-        const void* who;
     };
-    using Seq = std::vector<Entry>;
+    // Hot entries stay 16 bytes; ownership and identity live beside them.
+    struct Seq {
+        std::vector<Entry> entries;
+        std::vector<std::shared_ptr<engine::Life>> keep;
+        std::vector<const void*> owners;
+        auto begin() const { return entries.begin(); }
+        auto end() const { return entries.end(); }
+        size_t size() const { return entries.size(); }
+    };
 
     void Add(const engine::Component* owner, Op op) {
         auto next = seq_ ? std::make_shared<Seq>(*seq_) : std::make_shared<Seq>();
-        next->push_back(Entry{owner->life().get(), owner->life(), op, owner});
+        next->entries.push_back(Entry{owner->life().get(), op});
+        next->keep.push_back(owner->life());
+        next->owners.push_back(owner);
         seq_ = std::move(next);
     }
     // Takes out the last entry with the same owner and operation; unchanged when there is none.
     void Remove(const engine::Component* owner, Op op) {
         if (!seq_) return;
         for (size_t i = seq_->size(); i-- > 0;) {
-            const Entry& e = (*seq_)[i];
-            if (e.who == owner && e.op == op) {
+            if (seq_->owners[i] == owner && seq_->entries[i].op == op) {
                 auto next = std::make_shared<Seq>(*seq_);
-                next->erase(next->begin() + long(i));
-                seq_ = next->empty() ? nullptr : std::move(next);
+                next->entries.erase(next->entries.begin() + long(i));
+                next->keep.erase(next->keep.begin() + long(i));
+                next->owners.erase(next->owners.begin() + long(i));
+                seq_ = next->entries.empty() ? nullptr : std::move(next);
                 return;
             }
         }
     }
     std::shared_ptr<const Seq> Snapshot() const { return seq_; }
-    bool empty() const { return !seq_ || seq_->empty(); }
+    bool empty() const { return !seq_ || seq_->entries.empty(); }
     size_t size() const { return seq_ ? seq_->size() : 0; }
     void Clear() { seq_.reset(); }
 
