@@ -80,4 +80,17 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
     }
 }
 
+TEST(HeadlessRun, ABadInputScriptLineIsRejectedBeforeTheRun) {
+    std::string dir = TempDir("input");
+    std::string script = dir + "/bad.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0.5 axis Vertical 1\n1.0 warp Jump\n", f);
+    std::fclose(f);
+    RunResult r = Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --frames 5 --input " + script + " --data-dir " + dir);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(script + ":2:"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("startinggggggg"), std::string::npos) << "nothing ran";
+}
+
 }  // namespace
