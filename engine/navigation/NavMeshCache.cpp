@@ -66,12 +66,12 @@ class Writer {
 public:
     template <class T>
     void Pod(const T& v) {
-        const char* p = reinterpret_cast<const char*>(&v);
-        buf.insert(buf.end(), p, p + sizeof(T));
+        Bytes(&v, sizeof(T));
     }
     void Bytes(const void* p, size_t n) {
-        const char* c = static_cast<const char*>(p);
-        buf.insert(buf.end(), c, c + n);
+        const size_t at = buf.size();
+        buf.resize(at + n);
+        if (n) std::memcpy(buf.data() + at, p, n);
     }
     std::vector<char> buf;
 };

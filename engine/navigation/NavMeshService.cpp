@@ -472,11 +472,13 @@ struct NavMeshService::Impl {
     // ever slower, and crawls when the end lies on the navmesh border). Sideways pushes from
     // avoidance are kept; velocity is exactly zero once halted.
     void Arrive(NavMeshAgent& a, dtCrowdAgent& ag, float dt) {
-        float corners[3 * 3];  // room for the start point, which the corridor drops
-        unsigned char flags[3] = {};
-        dtPolyRef polys[3];
-        if (ag.corridor.findCorners(corners, flags, polys, 3, query.get(), AgentFilter(a)) < 1 ||
-            !(flags[0] & DT_STRAIGHTPATH_END)) {
+        // The crowd's corners from this step: the end must be the next one (none: standing on it).
+        if (ag.ncorners == 0 && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+            a.braking_ = true;
+            dtVset(ag.vel, 0, 0, 0);
+            return;
+        }
+        if (ag.ncorners < 1 || !(ag.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
             a.braking_ = false;
             return;
         }
