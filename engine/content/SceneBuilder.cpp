@@ -511,6 +511,14 @@ void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const st
                     chosen = m;
                     break;
                 }
+            // Empty parentheses on a one-argument method: the sender supplies the value (a
+            // slider's or dropdown's new value); invoked plainly it gets the type's zero.
+            if (!chosen && arg.kind == ArgKind::None)
+                for (auto* m : candidates)
+                    if (m->arg == ArgKind::Bool || m->arg == ArgKind::Int || m->arg == ArgKind::Float || m->arg == ArgKind::String) {
+                        chosen = m;
+                        break;
+                    }
         } else {
             // A bare word: an enum name if an overload takes that enum, else a reference.
             for (auto* m : candidates)

@@ -120,6 +120,8 @@ TEST_F(ContentLoader, ErrorsNameFileLineColumnAndWhatWasExpected) {
         {"objects:\n  - name: A\n    prefab: barrel\n", "bad.yaml:3:13: no prefab 'barrel' in"},
         {"objects:\n  - name: [unclosed\n", "bad.yaml:2:20: a [ or { is never closed"},
     };
+    // A one-argument method with empty parentheses takes its value from the sender.
+    EXPECT_EQ(LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n        OnFire:\n          - A:Probe.Add()\n"), "(loaded)");
     for (const Case& c : cases) {
         std::string err = LoadError(c.yaml);
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err << "\nfor:\n" << c.yaml;
