@@ -25,6 +25,9 @@
 #ifdef QV_HAS_TIMELINE
 #include "engine/timeline/TimelineModule.h"
 #endif
+#ifdef QV_HAS_UI
+#include "engine/ui/UIModule.h"
+#endif
 
 namespace app {
 
@@ -49,6 +52,9 @@ void RegisterAllTypes() {
 #endif
 #ifdef QV_HAS_TIMELINE
     engine::RegisterTimelineTypes();
+#endif
+#ifdef QV_HAS_UI
+    engine::ui::RegisterUITypes();
 #endif
     game::RegisterGameTypes();
 }
@@ -81,6 +87,9 @@ void InstallServices(engine::Engine& engine, bool headless) {
 #endif
 #ifdef QV_HAS_TIMELINE
     engine::InstallTimeline(engine);
+#endif
+#ifdef QV_HAS_UI
+    engine::ui::InstallUI(engine);
 #endif
 }
 
