@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "WavFixture.h"
 #include "engine/audio/AudioModule.h"
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 class AudioContent : public ::testing::Test {
 protected:
     AudioContent() : previousRoot_(Content::root()) {
-        root_ = fs::path(::testing::TempDir()) / "audio_content";
+        // Per process: ctest runs the tests of this fixture in parallel.
+        root_ = fs::path(::testing::TempDir()) / ("audio_content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "audio" / "steps");
         fs::create_directories(root_ / "scenes");
