@@ -322,13 +322,20 @@ struct NavMeshService::Impl {
         dtPolyRef ref;
         float at[3];
         if (!Nearest(pos, PlacementExtents(a), AgentFilter(a), ref, at)) return false;
-        if (a.radius > crowdRadius) BuildCrowd(crowdCapacity);
+        if (a.radius > crowdRadius) {
+            BuildCrowd(crowdCapacity);  // re-places everyone, possibly this agent from its transform
+            if (!crowd) return false;
+        }
+        if (a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
+        a.crowdIndex_ = -1;
         dtCrowdAgentParams p = ParamsFor(a);
         int idx = crowd->addAgent(at, &p);
-        if (idx < 0) {
+        if (idx < 0) {  // full: grow (the rebuild may place this agent from its transform; redo it here)
             BuildCrowd(crowdCapacity * 2);
-            if (a.crowdIndex_ >= 0) return true;  // the rebuild placed it already
-            idx = crowd ? crowd->addAgent(at, &p) : -1;
+            if (!crowd) return false;
+            if (a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
+            a.crowdIndex_ = -1;
+            idx = crowd->addAgent(at, &p);
             if (idx < 0) return false;
         }
         a.crowdIndex_ = idx;
@@ -340,7 +347,10 @@ struct NavMeshService::Impl {
             a.transform()->setPosition(a.position_);
             a.lastWritten_ = a.transform()->position();
         }
-        if (a.hasDestination_) Request(a, a.destination_, true);
+        if (a.hasDestination_ && !Request(a, a.destination_, true)) {
+            a.hasDestination_ = a.pending_ = a.resolved_ = false;  // the destination left the navmesh
+            a.status_ = NavMeshPathStatus::PathInvalid;
+        }
         return true;
     }
 

@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMeshSettings.h"
 #include "engine/navigation/VehicleAIDriver.h"
 #include "engine/navigation/VehicleBrakeZone.h"
+#include "engine/navigation/VehicleBrakeZones.h"
 
 namespace engine {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshService.h"
 #include "engine/navigation/VehicleBrakeZone.h"
+#include "engine/navigation/VehicleBrakeZones.h"
 
 namespace engine {
 namespace {

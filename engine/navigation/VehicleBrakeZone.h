@@ -1,10 +1,6 @@
 #pragma once
-#include <vector>
-
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -19,18 +15,6 @@ public:
     bool Contains(const Vec3& worldPoint) const;
     void OnEnable() override;
     void OnDisable() override;
-};
-
-// The enabled brake zones of one engine (InstallNavigation adds it).
-class VehicleBrakeZones : public EngineService {
-public:
-    void Add(VehicleBrakeZone* zone);
-    void Remove(VehicleBrakeZone* zone);
-    // Lowest speed limit of the zones containing point; `unlimited` when in none.
-    float SpeedLimitAt(const Vec3& point, float unlimited) const;
-
-private:
-    std::vector<Ref<VehicleBrakeZone>> zones_;
 };
 
 }  // namespace engine

@@ -271,8 +271,11 @@ TEST_F(NavMeshAgents, OutgrowTheCrowdWithoutLosingAnyone) {
     Bake(Floor());
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 150; ++i) agents.push_back(MakeAgent("A" + std::to_string(i), {-18.0f + float(i % 15) * 2.5f, 0, -18.0f + float(i / 15) * 2.0f}));
+    NavMeshAgent* big = MakeAgent("Truck", {0, 0, 15});
+    big->radius = 3;  // wider than the crowd was made for
+    agents.push_back(big);
     Frames(1);
-    EXPECT_GE(nav.crowdCapacity(), 150);
+    EXPECT_GE(nav.crowdCapacity(), 151);
     for (auto* a : agents) {
         EXPECT_TRUE(a->isOnNavMesh()) << a->name();
         EXPECT_TRUE(a->SetDestination(a->transform()->position() + Vec3(0, 0, 1)));
