@@ -72,6 +72,27 @@ ColliderState* PhysicsWorld::Impl::ColliderAt(const btCollisionObject* obj, int 
     return OwnColliderOf(obj);
 }
 
+// Contact points keep the friction and bounce they were made with; after a material change the
+// points already touching take the new values too.
+void PhysicsWorld::Impl::RecombineMaterials() {
+    materialsChanged = false;
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            btManifoldPoint& pt = m->getContactPoint(j);
+            btScalar friction = pt.m_combinedFriction, bounce = pt.m_combinedRestitution;
+            CombineMaterials(pt, ColliderAt(m->getBody0(), pt.m_index0), m->getBody0(), ColliderAt(m->getBody1(), pt.m_index1),
+                             m->getBody1());
+            if (pt.m_combinedFriction != friction || pt.m_combinedRestitution != bounce) {
+                // a body resting on the old values may have to move now
+                const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+                const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+            }
+        }
+    }
+}
+
 // Trigger candidates are the broadphase pairs with a trigger in them; each is confirmed with a
 // fresh narrow-phase test of the poses this step produced.
 void PhysicsWorld::Impl::FindTriggerPairs() {
@@ -116,13 +137,10 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
 }
 
 // Solid contacts from the step's manifolds; a pair that starts touching gets OnCollisionEnter.
+// Pairs that go on touching cost a key each: the Collision is only made for new ones.
 void PhysicsWorld::Impl::FindTouches() {
-    struct Touch {
-        ColliderState* a;
-        ColliderState* b;
-        Collision fromA, fromB;
-    };
-    std::map<PairKey, Touch> now;
+    std::vector<TouchKey>& now = touchScratch;
+    now.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -135,29 +153,37 @@ void PhysicsWorld::Impl::FindTouches() {
             ColliderState* a = ColliderAt(o0, pt.m_index0);
             ColliderState* b = ColliderAt(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            PairKey k = KeyOf(a, b);
-            auto it = now.find(k);
-            if (it == now.end()) it = now.emplace(k, Touch{a, b, SeenFrom(a, b), SeenFrom(b, a)}).first;
-            Touch& t = it->second;
-            bool swapped = t.a != a;  // the pair was first seen the other way round
-            Vec3 point = Gl((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            Vec3 normalOnA = Gl(pt.m_normalWorldOnB);  // points from b towards a
-            Vec3 push = normalOnA * pt.getAppliedImpulse();
-            ContactPoint onA{point, normalOnA, pt.getDistance(), a->ref, b->ref};
-            ContactPoint onB{point, -normalOnA, pt.getDistance(), b->ref, a->ref};
-            (swapped ? t.fromB : t.fromA).contacts.push_back(onA);
-            (swapped ? t.fromA : t.fromB).contacts.push_back(onB);
-            (swapped ? t.fromB : t.fromA).impulse += push;
-            (swapped ? t.fromA : t.fromB).impulse -= push;
+            now.push_back({KeyOf(a, b), a, b, i});
         }
     }
-    for (auto& [k, t] : now)
-        if (!touchPairs.count(k)) {
-            events.push_back({PendingEvent::CollisionEnter, t.a->ref, t.b->ref, BodyObjectOf(t.a), std::move(t.fromA)});
-            events.push_back({PendingEvent::CollisionEnter, t.b->ref, t.a->ref, BodyObjectOf(t.b), std::move(t.fromB)});
+    std::sort(now.begin(), now.end(), [](const TouchKey& x, const TouchKey& y) { return x.key < y.key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const TouchKey& x, const TouchKey& y) { return x.key == y.key; }),
+              now.end());
+    for (const TouchKey& t : now) {
+        if (std::binary_search(touchPairs.begin(), touchPairs.end(), t.key)) continue;
+        Collision fromA = SeenFrom(t.a, t.b), fromB = SeenFrom(t.b, t.a);
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t.manifold);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (!(pt.getDistance() <= kTouchSlop || pt.getAppliedImpulse() > 0)) continue;
+            ColliderState* a = ColliderAt(m->getBody0(), pt.m_index0);
+            ColliderState* b = ColliderAt(m->getBody1(), pt.m_index1);
+            bool forward = a == t.a && b == t.b;
+            if (!forward && !(a == t.b && b == t.a)) continue;  // another child pair of the same bodies
+            Vec3 point = Gl((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            Vec3 normalOnA = Gl(pt.m_normalWorldOnB);  // points from body 1 towards body 0
+            if (!forward) normalOnA = -normalOnA;
+            Vec3 push = normalOnA * pt.getAppliedImpulse();
+            fromA.contacts.push_back({point, normalOnA, pt.getDistance(), t.a->ref, t.b->ref});
+            fromB.contacts.push_back({point, -normalOnA, pt.getDistance(), t.b->ref, t.a->ref});
+            fromA.impulse += push;
+            fromB.impulse -= push;
         }
+        events.push_back({PendingEvent::CollisionEnter, t.a->ref, t.b->ref, BodyObjectOf(t.a), std::move(fromA)});
+        events.push_back({PendingEvent::CollisionEnter, t.b->ref, t.a->ref, BodyObjectOf(t.b), std::move(fromB)});
+    }
     touchPairs.clear();
-    for (auto& [k, t] : now) touchPairs.emplace(k, PairEntry{t.a->ref, t.b->ref});
+    for (const TouchKey& t : now) touchPairs.push_back(t.key);
 }
 
 // Each event goes to every awoken component of the collider's object and of its Rigidbody's

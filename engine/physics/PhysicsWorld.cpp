@@ -580,9 +580,11 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& obj) {
 }
 
 void PhysicsWorld::Impl::DropPairs(uint64_t id) {
-    for (auto* table : {&triggerPairs, &touchPairs})
-        for (auto it = table->begin(); it != table->end();)
-            it = it->first.first == id || it->first.second == id ? table->erase(it) : std::next(it);
+    for (auto it = triggerPairs.begin(); it != triggerPairs.end();)
+        it = it->first.first == id || it->first.second == id ? triggerPairs.erase(it) : std::next(it);
+    touchPairs.erase(std::remove_if(touchPairs.begin(), touchPairs.end(),
+                                    [id](const PairKey& k) { return k.first == id || k.second == id; }),
+                     touchPairs.end());
 }
 
 // ---- keeping Bullet in step with the transforms -------------------------------------------------
@@ -637,7 +639,11 @@ void PhysicsWorld::Impl::SyncColliders() {
                 MarkRebuild(*s.body);
             }
         }
-        s.material = MaterialOf(*c);
+        MaterialValues m = MaterialOf(*c);
+        if (m != s.material) {
+            s.material = m;
+            materialsChanged = true;
+        }
     }
 }
 
@@ -823,6 +829,7 @@ void PhysicsWorld::Step(float dt) {
     w.world.getSolverInfo().m_numIterations = std::max(1, s.solverIterations);
     w.world.getSolverInfo().m_restitutionVelocityThreshold = std::max(0.0f, s.bounceThreshold);
     for (auto& b : w.bodies) w.ApplyInputs(*b, dt);
+    if (w.materialsChanged) w.RecombineMaterials();
 
     w.world.stepSimulation(dt, 0);
 

@@ -25,24 +25,10 @@ Vec3 VelocityAt(const btCollisionObject* obj, const btVector3& point) {
     return Gl(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
 }
 
-// Friction and bounce of a new contact point from the two colliders' materials. A contact that
-// starts at rest uses the static friction, a sliding one the dynamic friction.
 bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
                     int, int) {
-    const ColliderState* a = ColliderOfWrapper(w0);
-    const ColliderState* b = ColliderOfWrapper(w1);
-    MaterialValues ma = a ? a->material : MaterialValues{};
-    MaterialValues mb = b ? b->material : MaterialValues{};
-    btVector3 p = cp.getPositionWorldOnB();
-    Vec3 rel = VelocityAt(w0->getCollisionObject(), p) - VelocityAt(w1->getCollisionObject(), p);
-    Vec3 n = Gl(cp.m_normalWorldOnB);
-    Vec3 tangential = rel - n * glm::dot(rel, n);
-    bool resting = glm::length(tangential) < kStaticFrictionSpeed;
-    cp.m_combinedFriction = std::max(
-        0.0f, MaterialCombine(resting ? ma.staticFriction : ma.dynamicFriction, ma.frictionCombine,
-                              resting ? mb.staticFriction : mb.dynamicFriction, mb.frictionCombine));
-    cp.m_combinedRestitution =
-        std::clamp(MaterialCombine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine), 0.0f, 1.0f);
+    CombineMaterials(cp, ColliderOfWrapper(w0), w0->getCollisionObject(), ColliderOfWrapper(w1),
+                     w1->getCollisionObject());
     return true;
 }
 
@@ -56,6 +42,24 @@ bool ChildPairWanted(const btCollisionShape* s0, const btCollisionShape* s1) {
     return LayersTouch(ShapeOwner(s0), ShapeOwner(s1));
 }
 }  // namespace
+
+// Friction and bounce of a contact point from the two colliders' materials. A contact at rest
+// uses the static friction, a sliding one the dynamic friction.
+void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* objA, const ColliderState* b,
+                      const btCollisionObject* objB) {
+    MaterialValues ma = a ? a->material : MaterialValues{};
+    MaterialValues mb = b ? b->material : MaterialValues{};
+    btVector3 p = cp.getPositionWorldOnB();
+    Vec3 rel = VelocityAt(objA, p) - VelocityAt(objB, p);
+    Vec3 n = Gl(cp.m_normalWorldOnB);
+    Vec3 tangential = rel - n * glm::dot(rel, n);
+    bool resting = glm::length(tangential) < kStaticFrictionSpeed;
+    cp.m_combinedFriction = std::max(
+        0.0f, MaterialCombine(resting ? ma.staticFriction : ma.dynamicFriction, ma.frictionCombine,
+                              resting ? mb.staticFriction : mb.dynamicFriction, mb.frictionCombine));
+    cp.m_combinedRestitution =
+        std::clamp(MaterialCombine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine), 0.0f, 1.0f);
+}
 
 void InstallBulletCallbacks() {
     gContactAddedCallback = &OnContactAdded;

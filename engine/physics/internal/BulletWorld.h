@@ -40,6 +40,7 @@ struct MaterialValues {
     float bounciness = 0.0f;
     PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
     PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
+    bool operator==(const MaterialValues&) const = default;
 };
 
 struct BodyState;
@@ -119,6 +120,13 @@ struct PairEntry {
     Ref<Collider> a, b;
 };
 
+struct TouchKey {
+    PairKey key;
+    ColliderState* a;
+    ColliderState* b;
+    int manifold;  // index in the dispatcher this step
+};
+
 struct PendingEvent {
     enum Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
     Ref<Collider> self, other;
@@ -190,9 +198,11 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::BodyState*> newBodies;
     int triggerObjects = 0;    // triggers in the simulation
     bool bodiesDirty = false;  // some body waits for BuildBody
+    bool materialsChanged = false;  // a collider's material changed: recombine existing contacts
 
     std::map<physics_detail::PairKey, physics_detail::PairEntry> triggerPairs;  // overlapping now
-    std::map<physics_detail::PairKey, physics_detail::PairEntry> touchPairs;    // touching now
+    std::vector<physics_detail::PairKey> touchPairs;  // touching now, sorted
+    std::vector<physics_detail::TouchKey> touchScratch;
     std::vector<physics_detail::PendingEvent> events;
 
     // structure (PhysicsWorld.cpp)
@@ -219,6 +229,7 @@ struct PhysicsWorld::Impl {
     bool ShapeInputsChanged(const physics_detail::ColliderState& s) const;
 
     // contacts (PhysicsContacts.cpp)
+    void RecombineMaterials();
     void FindTriggerPairs();
     void FindTouches();
     void DeliverEvents();
@@ -242,5 +253,7 @@ ColliderState* OwnColliderOf(const btCollisionObject* obj);
 bool IsTriggerObject(const btCollisionObject* obj);
 uint64_t ChainKey(const Transform* t, const Transform* stop);
 void InstallBulletCallbacks();
+void CombineMaterials(btManifoldPoint& cp, const ColliderState* a, const btCollisionObject* objA, const ColliderState* b,
+                      const btCollisionObject* objB);
 
 }  // namespace engine::physics_detail

@@ -145,5 +145,23 @@ TEST_F(CollisionTest, FrictionCombinesLikeBounciness) {
     EXPECT_NEAR(rb->transform()->position().x, 9.0f / (2 * 0.3f * 9.81f), 0.3f);
 }
 
+TEST_F(CollisionTest, AMaterialChangedUnderARestingBodyTakesEffect) {
+    BoxCollider* slope = Box("Slope", {0, 0, 0}, {20, 1, 20});
+    slope->transform()->setEulerAngles({0, 0, 20});  // tan 20° = 0.36 < 0.6: friction holds
+    auto* crate = Box("Crate", {0, 1.2f, 0});
+    crate->transform()->setEulerAngles({0, 0, 20});
+    auto* rb = crate->gameObject()->AddComponent<Rigidbody>();
+    Steps(150);
+    Vec3 rest = rb->transform()->position();
+    Steps(20);
+    EXPECT_LT(glm::length(rb->transform()->position() - rest), 0.01f);
+    auto ice = std::make_shared<PhysicsMaterial>();
+    ice->dynamicFriction = ice->staticFriction = 0;
+    ice->frictionCombine = PhysicsMaterialCombine::Minimum;
+    crate->material = ice;
+    Steps(20);
+    EXPECT_GT(glm::length(rb->transform()->position() - rest), 0.2f);
+}
+
 }  // namespace
 }  // namespace engine::test
