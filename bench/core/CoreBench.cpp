@@ -1,4 +1,4 @@
-// Frame dispatch, routines, scene loading and preference writes, each against a floor measured in
+// Engine frames, routines, scene loading and preference writes, each against a floor measured in
 // the same run. Ratios are reported as counters; nothing here fails on timing.
 #include <benchmark/benchmark.h>
 
@@ -11,48 +11,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Prefs.h"
-#include "game/GameModule.h"
-#include "game/core/GameManager.h"
 
 using namespace engine;
-using namespace game;
 
 namespace {
 
 constexpr int kTicks = 10000;
 volatile int g_sink = 0;
 
-class Ticker : public Component, public IUpdateOptimizer {
-public:
-    void AddUpdate() override {}
-    void RemoveUpdate() override {}
-    void TickUpdate() override { g_sink = g_sink + 1; }
-};
-
-// Floor: a plain loop over std::function of the same size.
-void BM_FunctionLoopFloor(benchmark::State& state) {
+// Floor for the routine figures: N std::function calls.
+void BM_FunctionCallsFloor(benchmark::State& state) {
     std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
     for (auto _ : state)
         for (auto& f : fns) f();
     state.SetItemsProcessed(state.iterations() * kTicks);
 }
-BENCHMARK(BM_FunctionLoopFloor);
-
-void BM_GameManagerFrameList(benchmark::State& state) {
-    Log::SetStdout(false);
-    Engine engine;
-    RegisterGameTypes();
-    GameManager::ResetInstance();
-    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
-    GameObject* holder = engine.CreateGameObject("Tickers");
-    std::vector<Ticker*> ts;
-    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
-    for (auto* t : ts) gm->AddTick(t, t);
-    for (auto _ : state) gm->Update();
-    state.SetItemsProcessed(state.iterations() * kTicks);
-    Log::SetStdout(true);
-}
-BENCHMARK(BM_GameManagerFrameList);
+BENCHMARK(BM_FunctionCallsFloor);
 
 class Quiet : public Component {
 public:

@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <memory>
 #include <cassert>
 
 #include "engine/core/Component.h"
@@ -11,9 +12,53 @@
 
 namespace engine {
 namespace {
-RoutineScheduler* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;  // float frame times summed in double: absorb rounding
 }  // namespace
+
+// Size classes of 64 bytes up to 512; larger frames use the global heap. Main thread only.
+namespace {
+constexpr std::size_t kClass = 64, kClasses = 8, kChunk = 64 * 1024;
+struct FramePool {
+    void* free[kClasses] = {};
+    std::vector<std::unique_ptr<char[]>> chunks;
+    char* bump = nullptr;
+    std::size_t left = 0;
+    void* Take(std::size_t cls) {
+        if (void* p = free[cls]) {
+            free[cls] = *static_cast<void**>(p);
+            return p;
+        }
+        std::size_t bytes = (cls + 1) * kClass;
+        if (left < bytes) {
+            chunks.emplace_back(new char[kChunk]);
+            bump = chunks.back().get();
+            left = kChunk;
+        }
+        void* p = bump;
+        bump += bytes;
+        left -= bytes;
+        return p;
+    }
+    void Give(void* p, std::size_t cls) {
+        *static_cast<void**>(p) = free[cls];
+        free[cls] = p;
+    }
+};
+FramePool& Pool() {
+    static FramePool pool;  // frames outlive engines only at process exit, when the pool dies last
+    return pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size > kClass * kClasses) return ::operator new(size);
+    return Pool().Take((size - 1) / kClass);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    if (size > kClass * kClasses) return ::operator delete(p);
+    Pool().Give(p, (size - 1) / kClass);
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -34,7 +79,6 @@ bool Routine::await_suspend(Handle parent) {
 
 bool RoutineHandle::running() const { return RoutineScheduler::Current().Running(*this); }
 
-void NextFrame::await_suspend(Routine::Handle h) const { RoutineScheduler::Current().WaitNextFrame(h.promise().slot); }
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitSeconds(h.promise().slot, seconds, false);
 }
@@ -47,17 +91,13 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitEndOfFrame(h.promise().slot);
 }
 
-RoutineScheduler::RoutineScheduler() { g_current = this; }
+RoutineScheduler::RoutineScheduler() { current_ = this; }
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
-    if (g_current == this) g_current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-RoutineScheduler& RoutineScheduler::Current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
-}
 
 uint32_t RoutineScheduler::Alloc(Routine::Handle h, Component* owner, uint32_t parent) {
     uint32_t s;
@@ -77,6 +117,7 @@ uint32_t RoutineScheduler::Alloc(Routine::Handle h, Component* owner, uint32_t p
     sl.killed = false;
     sl.waitingChild = false;
     h.promise().slot = s;
+    h.promise().gen = sl.gen;
     if (owner) owner->routines_.push_back(s);
     return s;
 }
@@ -190,7 +231,6 @@ bool RoutineScheduler::Running(const RoutineHandle& h) const {
            slots_[h.slot()].gen == h.gen();
 }
 
-void RoutineScheduler::WaitNextFrame(uint32_t s) { nextFrame_.push_back(KeyOf(s)); }
 
 void RoutineScheduler::InsertTimer(std::deque<Timer>& q, Timer t) {
     // Waits mostly arrive in due order: append is the common case.

@@ -9,6 +9,7 @@
 //   co_await OtherRoutine(...);           runs it under the same owner; resumes when it ends
 // A wait never resumes in the frame it began, except WaitForEndOfFrame and WaitForFixedStep.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -25,7 +26,11 @@ class Routine {
 public:
     struct promise_type {
         uint32_t slot = UINT32_MAX;
+        uint32_t gen = 0;  // the slot's generation when this routine took it
         std::exception_ptr error;
+        // Frames come from a pool so that many small routines sit close together in memory.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -74,7 +79,7 @@ private:
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    inline void await_suspend(Routine::Handle h) const;  // defined below: the hot path stays inline
     void await_resume() const noexcept {}
 };
 struct WaitForSeconds {
@@ -112,7 +117,7 @@ class RoutineScheduler {
 public:
     RoutineScheduler();
     ~RoutineScheduler();
-    static RoutineScheduler& Current();
+    static RoutineScheduler& Current() { return *current_; }
 
     RoutineHandle Start(Component* owner, Routine routine);
     void Stop(const RoutineHandle& h);
@@ -131,7 +136,7 @@ public:
     void Clear();  // destroys every routine (engine shutdown)
 
     // Used by the awaitables.
-    void WaitNextFrame(uint32_t slot);
+    void WaitNextFrame(uint32_t slot, uint32_t gen) { nextFrame_.push_back(Key{slot, gen}); }
     void WaitSeconds(uint32_t slot, float seconds, bool realtime);
     void WaitUntil(uint32_t slot, std::function<bool()> pred);
     void WaitFixed(uint32_t slot);
@@ -182,6 +187,11 @@ private:
     std::vector<Timer> deferred_;
     uint64_t seq_ = 0;
     long frame_ = 0;
+    static inline RoutineScheduler* current_ = nullptr;
 };
+
+inline void NextFrame::await_suspend(Routine::Handle h) const {
+    RoutineScheduler::Current().WaitNextFrame(h.promise().slot, h.promise().gen);
+}
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+// The game manager's frame list against a plain loop over std::function of the same size.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/GameModule.h"
+#include "game/core/GameManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kTicks = 10000;
+volatile int g_sink = 0;
+
+void BM_FunctionLoopFloor(benchmark::State& state) {
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    for (auto _ : state)
+        for (auto& f : fns) f();
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_FunctionLoopFloor);
+
+class Ticker : public Component, public IUpdateOptimizer {
+public:
+    void AddUpdate() override {}
+    void RemoveUpdate() override {}
+    void TickUpdate() override { g_sink = g_sink + 1; }
+};
+
+// Floor: a plain loop over std::function of the same size.
+void BM_FunctionLoopFloor(benchmark::State& state) {
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    for (auto _ : state)
+        for (auto& f : fns) f();
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_FunctionLoopFloor);
+
+void BM_GameManagerFrameList(benchmark::State& state) {
+    Log::SetStdout(false);
+    Engine engine;
+    RegisterGameTypes();
+    GameManager::ResetInstance();
+    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
+    GameObject* holder = engine.CreateGameObject("Tickers");
+    std::vector<Ticker*> ts;
+    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
+    for (auto* t : ts) gm->AddTick(t, t);
+    for (auto _ : state) gm->Update();
+    state.SetItemsProcessed(state.iterations() * kTicks);
+    Log::SetStdout(true);
+}
+BENCHMARK(BM_GameManagerFrameList);
+
+}  // namespace
