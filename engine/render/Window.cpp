@@ -47,6 +47,14 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+bool g_glLibraryHeld = false;  // our own reference on SDL's GL library, taken once per video start
+
+void QuitVideo() {
+    if (g_glLibraryHeld) SDL_GL_UnloadLibrary();
+    g_glLibraryHeld = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 bool DriverIsHeadless(const char* d) {
     return d && (std::string(d) == "offscreen" || std::string(d) == "dummy" || std::string(d) == "evdev");
 }
@@ -55,8 +63,6 @@ bool DriverIsHeadless(const char* d) {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoInit = false;
-    bool gamepadInit = false;
     bool fullscreen = false;
     bool gles = false;
     std::unordered_map<SDL_JoystickID, SDL_GameController*> pads;
@@ -84,19 +90,24 @@ bool Window::Open(const RenderOptions& o, std::string& error) {
         return false;
     }
     if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The video system stays up for the rest of the process once started: restarting it reloads the
+    // GL driver for every window, and Mesa's EGL loses memory each time it is unloaded.
+    const char* running = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (running && o.offscreen && std::string(running) != "offscreen") QuitVideo();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system (") + SDL_GetError() + "); run with --headless";
         return false;
     }
-    impl_->videoInit = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!wantOffscreen && DriverIsHeadless(driver)) {
         error = std::string("no display to open a window on (video driver '") + (driver ? driver : "?") +
                 "'); run with --headless, or set SDL_VIDEODRIVER=offscreen to render without one";
-        Close();
+        QuitVideo();
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) impl_->gamepadInit = true;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // One extra reference keeps the GL library loaded when windows close (see above).
+    if (!g_glLibraryHeld && SDL_GL_LoadLibrary(nullptr) == 0) g_glLibraryHeld = true;
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (wantOffscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -144,10 +155,6 @@ void Window::Close() {
     impl_->context = nullptr;
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
-    if (impl_->gamepadInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    impl_->gamepadInit = false;
-    if (impl_->videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    impl_->videoInit = false;
 }
 
 bool Window::Poll(WindowEvent& out) {
@@ -284,7 +291,7 @@ float Window::pixelRatio() const {
 bool Window::gles() const { return impl_->gles; }
 
 std::string Window::videoDriver() const {
-    const char* d = impl_->videoInit ? SDL_GetCurrentVideoDriver() : nullptr;
+    const char* d = impl_->window ? SDL_GetCurrentVideoDriver() : nullptr;
     return d ? d : "";
 }
 
