@@ -69,6 +69,7 @@ private:
     bool pending_ = false;
     bool resolved_ = false;        // a path to the current destination has been computed
     bool braking_ = false;         // within stopping distance of the path end
+    bool retarget_ = false;        // the destination moved while its path was being searched
     NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
     Vec3 velocity_{0.0f};
     Vec3 position_{0.0f};

@@ -387,6 +387,7 @@ struct NavMeshService::Impl {
         a.targetOnMesh_ = FromF(at);
         a.destination_ = OnSurface(at);
         a.braking_ = false;
+        a.retarget_ = false;
         if (userRequest) {
             a.pending_ = true;
             a.resolved_ = false;
@@ -477,6 +478,21 @@ struct NavMeshService::Impl {
         return d < kZero ? 0.0f : d;
     }
 
+    // Moves the end of a found path to `at` along the surface, keeping the rest of the path.
+    bool Slide(NavMeshAgent& a, dtCrowdAgent& ag, dtPolyRef ref, const float* at) {
+        if (ag.corridor.getPathCount() == 0 || !ag.corridor.moveTargetPosition(at, query.get(), AgentFilter(a)))
+            return false;
+        const float* t = ag.corridor.getTarget();
+        if (dtVdist2D(t, at) >= 0.01f || std::fabs(t[1] - at[1]) >= settings.maxClimb + settings.cellHeight) return false;
+        ag.targetRef = ag.corridor.getLastPoly();
+        dtVcopy(ag.targetPos, t);
+        a.targetRef_ = ref;
+        a.targetOnMesh_ = FromF(at);
+        a.destination_ = OnSurface(at);
+        a.status_ = ag.corridor.getLastPoly() == ref ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+        return true;
+    }
+
     // The last stretch to the path end, once it is in straight sight: brake at the agent's
     // acceleration to halt exactly at the stopping distance (the crowd alone creeps toward the end
     // ever slower, and crawls when the end lies on the navmesh border). Sideways pushes from
@@ -529,6 +545,12 @@ struct NavMeshService::Impl {
                 a.resolved_ = true;
                 a.status_ = ag->corridor.getLastPoly() == dtPolyRef(a.targetRef_) ? NavMeshPathStatus::PathComplete
                                                                                    : NavMeshPathStatus::PathPartial;
+                if (a.retarget_) {  // the destination moved while the path was searched for
+                    float t[3];
+                    ToF(a.targetOnMesh_, t);
+                    Slide(a, *ag, dtPolyRef(a.targetRef_), t);
+                    a.retarget_ = false;
+                }
             } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
                 a.pending_ = false;
                 a.resolved_ = true;
@@ -783,20 +805,23 @@ bool NavMeshService::SetDestination(NavMeshAgent& a, const Vec3& target) {
     if (a.hasDestination_ && ref == dtPolyRef(a.targetRef_) && glm::length(FromF(at) - a.targetOnMesh_) < kZero)
         return true;
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a.crowdIndex_);
+    // A search in flight keeps going toward the new spot: asking again every frame (a chase)
+    // would restart it each time and a long path would never be found.
+    if (a.hasDestination_ && a.pending_ &&
+        (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)) {
+        ag->targetRef = ref;
+        dtVcopy(ag->targetPos, at);
+        a.targetRef_ = ref;
+        a.targetOnMesh_ = FromF(at);
+        a.destination_ = m.OnSurface(at);
+        a.retarget_ = true;
+        return true;
+    }
     // A destination that moved a little (a walking target) slides the end of the current path.
     if (a.hasDestination_ && a.resolved_ && !a.pending_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        ag->corridor.getPathCount() > 0 && ag->corridor.moveTargetPosition(at, m.query.get(), filter)) {
-        const float* t = ag->corridor.getTarget();
-        if (dtVdist2D(t, at) < 0.01f && std::fabs(t[1] - at[1]) < m.settings.maxClimb + m.settings.cellHeight) {
-            ag->targetRef = ag->corridor.getLastPoly();
-            dtVcopy(ag->targetPos, t);
-            a.targetRef_ = ref;
-            a.targetOnMesh_ = FromF(at);
-            a.destination_ = m.OnSurface(at);
-            a.status_ = ag->corridor.getLastPoly() == ref ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-            return true;
-        }
-    }
+        m.Slide(a, *ag, ref, at))
+        return true;
     return m.Request(a, target, true);
 }
 

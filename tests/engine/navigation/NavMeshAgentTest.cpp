@@ -163,6 +163,30 @@ TEST_F(NavMeshAgents, GivenTheSameOrASlowlyMovingDestinationEveryFrameKeepTheirP
     }));
 }
 
+TEST_F(NavMeshAgents, ChasingAFarTargetEveryFrameStillGetAPath) {
+    // A serpentine of walls: the path needs far more search than one frame's quick attempt.
+    NavGeometry g = Floor(40);
+    for (int i = 0; i < 12; ++i) {
+        const float z = -33 + float(i) * 6;
+        g.AppendBox({(i % 2) ? 4.0f : -4.0f, 1.5f, z}, {72, 3, 1}, NavArea::kNotWalkable);
+    }
+    Bake(g);
+    NavMeshAgent* agent = MakeAgent("Guard", {0, 0, -38});
+    Frames(1);
+    Vec3 target(0, 0, 38);
+    bool resolved = false;
+    for (int i = 0; i < 120 && !resolved; ++i) {
+        ASSERT_TRUE(agent->SetDestination(target));
+        target.x += 0.05f;  // the player keeps moving
+        engine.Frame(kDt);
+        resolved = !agent->pathPending();
+    }
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete) << "to where the target is now";
+    EXPECT_NEAR(agent->destination().x, target.x - 0.05f, 1e-3f);
+    EXPECT_GT(agent->remainingDistance(), 300.0f);
+}
+
 TEST_F(NavMeshAgents, StoppedBrakeAndHoldThenGoOn) {
     Bake(Floor());
     NavMeshAgent* agent = MakeAgent("Guard", {-10, 0, 0});
