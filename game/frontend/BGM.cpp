@@ -1,0 +1,22 @@
+#include "game/frontend/BGM.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+using namespace engine;
+
+void BGM::Awake() {
+    if (_instance && _instance.get() != this) {
+        Engine::Current().Destroy(gameObject());
+        return;
+    }
+    _instance.Reset(this);
+}
+
+void BGM::Start() {
+    if (_instance.get() == this) Engine::Current().DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#include "game/frontend/GameplayMusicPerLevel.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+void GameplayMusicPerLevel::PlayThisAudio(engine::AssetRef<engine::AudioClip> clip) {
+    auto* source = gameObject()->GetComponent<engine::AudioSource>();
+    if (!source) {
+        engine::Log::Error("GameplayMusicPerLevel on '" + name() + "': no AudioSource on the object");
+        return;
+    }
+    source->clip = std::move(clip);
+    source->Play();
+}
+
+}  // namespace game

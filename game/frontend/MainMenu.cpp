@@ -1,0 +1,48 @@
+#include "game/frontend/MainMenu.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/services/Application.h"
+#include "engine/services/Prefs.h"
+#include "engine/services/Screen.h"
+#include "engine/services/ScreenTransition.h"
+#include "game/frontend/MenuSound.h"
+#include "game/presentation/AdsCall.h"
+
+namespace game {
+
+using namespace engine;
+
+void MainMenu::Start() {
+    try {
+        Log::Info("MainMenu");  // analytics hook: the screen view is only logged
+    } catch (...) {
+        Log::Info("Analytic Error");
+    }
+    Screen::setSleepTimeoutNever(true);
+    Prefs::SetInt("TotalLevels", 5);
+    if (Prefs::GetInt("NewGame") == 0) Prefs::SetInt("NewGame", 1);
+}
+
+void MainMenu::SceneLoad(std::string scene) { StartRoutine(SceneChange(std::move(scene))); }
+
+Routine MainMenu::SceneChange(std::string scene) {
+    co_await NextFrame{};
+    ScreenTransition::Request(scene, Setting, 0);
+}
+
+void MainMenu::SelectCharacter(int index) { Prefs::SetInt("Character", index); }
+void MainMenu::Sound(float value) { AudioListener::setVolume(value); }
+void MainMenu::PressButton() { PlayClick(*this, ButtonSound); }
+
+void MainMenu::ShowAdds() {
+    if (!CallAds("ShowAds")) Log::Info("Ads Error");
+}
+
+void MainMenu::MoreGames() { CallAds("More_Games"); }
+void MainMenu::PrivacyPolicyWithLink() { CallAds("ShowPrivacyDocument"); }
+void MainMenu::Open_PrivacyPolicy() { CallAds("ShowPrivacyDocument"); }
+void MainMenu::RateUs() { CallAds("Show_Rating"); }
+void MainMenu::ApplicationQuit() { Application::Quit(); }
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "game/missions/MakeChildEvent.h"
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/missions/TagList.h"
+
+namespace game {
+
+using namespace engine;
+
+bool MakeChildEvent::CheckTags(const Collider& other, const std::string& tag) { return other.CompareTag(tag); }
+
+void MakeChildEvent::OnTriggerEnter(Collider& other) {
+    for (int n = CountTagMatches(TriggerTags, other); n > 0; --n) {
+        other.transform()->SetParent(transform(), true);
+        OnTriggerEnterEvent.Invoke();
+    }
+}
+
+void MakeChildEvent::OnTriggerExit(Collider& other) {
+    for (int n = CountTagMatches(TriggerTags, other); n > 0; --n) {
+        other.transform()->SetParent(nullptr, true);
+        OnTriggerExitEvent.Invoke();
+    }
+}
+
+}  // namespace game

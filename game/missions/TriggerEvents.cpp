@@ -1,0 +1,32 @@
+#include "game/missions/TriggerEvents.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "game/missions/ButtonEventsAssign.h"
+#include "game/missions/ConditionalTriggerEvents.h"
+#include "game/missions/TagList.h"
+
+namespace game {
+
+using namespace engine;
+
+bool TriggerEvents::CheckTags(const Collider& other, const std::string& tag) { return other.CompareTag(tag); }
+
+void TriggerEvents::OnTriggerEnter(Collider& other) {
+    for (int n = CountTagMatches(TriggerTags, other); n > 0; --n) {
+        OnTriggerEnterEvent.Invoke();
+        if (OnEnterConditionalEvents) OnEnterConditionalEvents->OnEvent();
+    }
+}
+
+void TriggerEvents::OnTriggerExit(Collider& other) {
+    for (int n = CountTagMatches(TriggerTags, other); n > 0; --n) {
+        OnTriggerExitEvent.Invoke();
+        if (OnExitConditionalEvents) OnExitConditionalEvents->OnEvent();
+        if (auto* binder = gameObject()->GetComponent<ButtonEventsAssign>())
+            if (binder->Button) binder->Button->gameObject()->SetActive(false);
+    }
+}
+
+}  // namespace game
