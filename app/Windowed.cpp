@@ -132,6 +132,7 @@ int RunWindowed(Engine& engine, const Options& options) {
     w.screenshotPath = options.screenshot;
     w.frames = options.frames.value_or(0);
     w.seconds = options.seconds.value_or(0);
+    w.frameRateCap = 60;  // the game's own rate when it sets none and vsync is refused
     return RunWindowed(engine, w);
 }
 

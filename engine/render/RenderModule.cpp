@@ -72,7 +72,7 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     auto ui = std::make_shared<UISource>();
     r.AddSource([ui](DrawList& list, Font& font) { ui->Gather(list, font); });
     Renderer* rp = &r;
-    engine.AddHook(FramePhase::Render, [rp] { rp->RenderFrame(); });
+    if (options.drawEveryFrame) engine.AddHook(FramePhase::Render, [rp] { rp->RenderFrame(); });
     return true;
 }
 
@@ -83,6 +83,7 @@ bool SaveScreenshot(Engine& engine, const std::string& path) {
         Log::Error("cannot write " + path + ": no renderer is installed");
         return false;
     }
+    if (!r->options().drawEveryFrame) r->RenderFrame(false);
     if (!r->SaveScreenshot(path, error)) {
         Log::Error(error);
         return false;

@@ -16,8 +16,8 @@ void RegisterRenderTypes();
 // context can be made (no display, no driver); the engine then runs on without drawing.
 bool InstallRender(Engine& engine, const RenderOptions& options);
 
-// Writes the last rendered frame as PNG; false and one error line when there is none or the
-// file cannot be written.
+// Writes the last rendered frame as PNG (with drawEveryFrame off: draws the current state first);
+// false and one error line when there is no renderer or the file cannot be written.
 bool SaveScreenshot(Engine& engine, const std::string& path);
 
 }  // namespace engine

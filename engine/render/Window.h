@@ -16,6 +16,9 @@ struct RenderOptions {
     std::string title = "Quorvalin";
     int shadowMapSize = 1024;  // texels per side; 0 disables shadows
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // false: frames are not drawn as they run; SaveScreenshot draws the state of the moment
+    // (fast headless runs that only want a picture of their last frame).
+    bool drawEveryFrame = true;
 };
 
 enum class WindowEventType {

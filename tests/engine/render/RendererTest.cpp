@@ -248,3 +248,35 @@ TEST_F(OffscreenRender, OverlayTextIsDrawnAboveTheScene) {
     EXPECT_GT(panel, 5000);  // the panel behind them
     EXPECT_EQ(PixelAt(img, kWidth / 2, 10).b, 0);  // nothing above the panel
 }
+
+TEST(OffscreenScreenshot, WithoutPerFrameDrawingTheScreenshotDrawsTheCurrentState) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log::SetStdout(false);
+    {
+        Engine engine;
+        RegisterCoreTypes();
+        RegisterCameraComponent();
+        RegisterRenderTypes();
+        RenderOptions o;
+        o.width = 64;
+        o.height = 36;
+        o.offscreen = true;
+        o.drawEveryFrame = false;
+        if (!InstallRender(engine, o)) {
+            Log::SetStdout(true);
+            GTEST_SKIP() << "no offscreen GL context";
+        }
+        GameObject* cam = engine.CreateGameObject("Cam");
+        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
+        engine.Frame(1.0f / 60);
+        engine.Frame(1.0f / 60);
+        EXPECT_EQ(engine.GetService<Renderer>()->stats().drawCalls, 0);  // nothing drawn while running
+        std::string path = ::testing::TempDir() + "/current-state.png";
+        ASSERT_TRUE(SaveScreenshot(engine, path));
+        Image img;
+        ASSERT_TRUE(LoadPng(path, img));
+        EXPECT_EQ(img.width, 64);
+        EXPECT_EQ(img.at(32, 18)[2], 255);
+    }
+    Log::SetStdout(true);
+}
