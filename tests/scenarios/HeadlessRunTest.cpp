@@ -80,6 +80,21 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
     }
 }
 
+TEST(HeadlessRun, EveryShippedSceneLoadsAndRuns) {
+    std::string dir = TempDir("shipped");
+    std::string shipped = std::string(QV_SOURCE_DIR) + "/content";
+    int scenes = 0;
+    for (auto& e : std::filesystem::directory_iterator(shipped + "/scenes")) {
+        if (e.path().extension() != ".yaml") continue;
+        ++scenes;
+        std::string name = e.path().stem().string();
+        RunResult r = Quorvalin("--headless --content " + shipped + " --scene " + name + " --frames 30 --seed 1 --data-dir " + dir);
+        EXPECT_EQ(r.code, 0) << name << "\n" << r.out;
+        EXPECT_EQ(r.out.find("[error]"), std::string::npos) << name << "\n" << r.out;
+    }
+    EXPECT_GT(scenes, 0);
+}
+
 TEST(HeadlessRun, ABadInputScriptLineIsRejectedBeforeTheRun) {
     std::string dir = TempDir("input");
     std::string script = dir + "/bad.txt";
