@@ -651,34 +651,43 @@ void PhysicsWorld::Impl::SyncBodies() {
     for (auto& bp : bodies) {
         BodyState& b = *bp;
         Rigidbody* rb = b.rb;
-        Transform* t = rb->transform();
         if (rb->isKinematic != b.kinematic) MarkRebuild(b);
         if (b.needsBuild) {
             BuildBody(b);
             continue;
         }
         ApplyBodyProperties(b, Time::fixedDeltaTime());
-        uint64_t key = ChainKey(t, nullptr);
-        if (key == b.poseKey) continue;
-        // Code moved the transform: move the body by as much (the transform may show an
-        // interpolated pose, so apply the change rather than the pose itself).
-        Vec3 tp = t->position();
-        Quat tr = t->rotation();
-        Vec3 pos = b.currPos + (tp - b.writtenPos);
-        Quat rot = glm::normalize((tr * glm::inverse(b.writtenRot)) * b.currRot);
-        if (!Finite(pos) || !std::isfinite(rot.w)) continue;
-        btTransform pose = Bt(pos, rot) * Offset(b.com);
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
-        if (!b.kinematic) b.body->activate(true);
-        world.updateSingleAabb(b.body.get());
-        b.poseKey = key;
-        b.writtenPos = tp;
-        b.writtenRot = tr;
-        b.prevPos = b.currPos = pos;
-        b.prevRot = b.currRot = rot;
-        PlaceFollowers(b);
+        FoldCodeMove(b);
     }
+}
+
+// Code moved the body's transform since the world last wrote it: move the body by as much. The
+// transform may show an interpolated pose, so the change is applied, not the pose itself; the
+// previous pose moves along so interpolation carries on smoothly.
+void PhysicsWorld::Impl::FoldCodeMove(BodyState& b) {
+    Transform* t = b.rb->transform();
+    uint64_t key = ChainKey(t, nullptr);
+    if (key == b.poseKey) return;
+    Vec3 tp = t->position();
+    Quat tr = t->rotation();
+    Vec3 shift = tp - b.writtenPos;
+    Quat turn = glm::normalize(tr * glm::inverse(b.writtenRot));
+    Vec3 pos = b.currPos + shift;
+    Quat rot = glm::normalize(turn * b.currRot);
+    if (!Finite(pos) || !std::isfinite(rot.w) || !std::isfinite(rot.x)) return;
+    btTransform pose = Bt(pos, rot) * Offset(b.com);
+    b.body->setWorldTransform(pose);
+    b.body->setInterpolationWorldTransform(pose);
+    if (!b.kinematic) b.body->activate(true);
+    world.updateSingleAabb(b.body.get());
+    b.poseKey = key;
+    b.writtenPos = tp;
+    b.writtenRot = tr;
+    b.prevPos += shift;
+    b.prevRot = glm::normalize(turn * b.prevRot);
+    b.currPos = pos;
+    b.currRot = rot;
+    PlaceFollowers(b);
 }
 
 void PhysicsWorld::Impl::ApplyInputs(BodyState& b, float dt) {
@@ -858,7 +867,7 @@ void PhysicsWorld::ApplyInterpolation() {
         Rigidbody* rb = b.rb;
         if (rb->interpolation == RigidbodyInterpolation::None || b.kinematic || !b.body || !b.body->isActive()) continue;
         Transform* t = rb->transform();
-        if (ChainKey(t, nullptr) != b.poseKey) continue;  // code moved it: the next step takes that
+        w.FoldCodeMove(b);  // code turned or moved it this frame: keep that, and smooth on
         Vec3 p;
         Quat q;
         if (rb->interpolation == RigidbodyInterpolation::Interpolate) {

@@ -221,6 +221,7 @@ struct PhysicsWorld::Impl {
     void SyncColliders();
     void SyncBodies();
     void ApplyInputs(physics_detail::BodyState& b, float dt);
+    void FoldCodeMove(physics_detail::BodyState& b);
     void WriteBack(physics_detail::BodyState& b);
     void PlaceFollowers(physics_detail::BodyState& b);
     void WakeAround(const btCollisionObject& obj);

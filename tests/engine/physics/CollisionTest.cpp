@@ -43,7 +43,7 @@ TEST_F(CollisionTest, ALandingBodyAndTheGroundEachHearOfItOnce) {
 struct LayerCase {
     int ballLayer, groundLayer;
     int ignoreA, ignoreB;  // the pair told to ignore each other
-    bool fallsThrough;
+    bool passThrough;
 };
 
 class LayerMatrixTest : public CollisionTest, public ::testing::WithParamInterface<LayerCase> {};
@@ -51,21 +51,47 @@ class LayerMatrixTest : public CollisionTest, public ::testing::WithParamInterfa
 TEST_P(LayerMatrixTest, IgnoredLayerPairsPassThroughEachOtherWhicheverWayRound) {
     const LayerCase& c = GetParam();
     Physics::IgnoreLayerCollision(c.ignoreA, c.ignoreB);
+    // A ball dropped on the ground, and two balls thrown at each other; each pair made in both
+    // orders, since Bullet orders a pair's two sides by when they joined the world.
     Ground()->gameObject()->setLayer(c.groundLayer);
-    Rigidbody* ball = Ball("Ball", {0, 1, 0}, 0.5f, true);
-    ball->gameObject()->setLayer(c.ballLayer);
+    Rigidbody* dropped = Ball("Dropped", {0, 1, 0}, 0.5f, true);
+    dropped->gameObject()->setLayer(c.ballLayer);
+    struct Throw {
+        Rigidbody* left;
+        Rigidbody* right;
+    } throws[2];
+    for (int order = 0; order < 2; ++order) {
+        const float z = 5.0f + 5.0f * float(order);
+        auto make = [&](const char* name, float x, int layer) {
+            Rigidbody* rb = Ball(name, {x, 3, z});
+            rb->gameObject()->setLayer(layer);
+            rb->setVelocity({x < 0 ? 4.0f : -4.0f, 0, 0});
+            return rb;
+        };
+        if (order == 0) {
+            throws[order].left = make("Left", -2, c.ballLayer);
+            throws[order].right = make("Right", 2, c.groundLayer);
+        } else {
+            throws[order].right = make("Right", 2, c.groundLayer);
+            throws[order].left = make("Left", -2, c.ballLayer);
+        }
+    }
     Steps(60);
-    if (c.fallsThrough)
-        EXPECT_LT(ball->transform()->position().y, -2.0f);
+    if (c.passThrough)
+        EXPECT_LT(dropped->transform()->position().y, -2.0f);
     else
-        EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+        EXPECT_NEAR(dropped->transform()->position().y, 0.5f, 0.05f);
+    for (const Throw& t : throws) {
+        float left = t.left->transform()->position().x, right = t.right->transform()->position().x;
+        EXPECT_EQ(left > right, c.passThrough) << "left at " << left << ", right at " << right;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrixTest,
                          ::testing::Values(LayerCase{8, 9, 8, 9, true}, LayerCase{8, 9, 9, 8, true},
                                            LayerCase{9, 8, 8, 9, true}, LayerCase{31, 0, 0, 31, true},
                                            LayerCase{0, 31, 31, 0, true}, LayerCase{31, 30, 30, 31, true},
-                                           LayerCase{31, 31, 31, 31, true}, LayerCase{8, 9, 8, 10, false},
+                                           LayerCase{31, 31, 31, 31, true}, LayerCase{31, 31, 31, 1, false}, LayerCase{8, 9, 8, 10, false},
                                            LayerCase{31, 0, 31, 1, false}, LayerCase{0, 0, 1, 2, false}));
 
 TEST_F(CollisionTest, StaticAndKinematicSolidsPassThroughEachOtherSilently) {

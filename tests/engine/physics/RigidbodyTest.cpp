@@ -172,7 +172,13 @@ TEST_F(RigidbodyTest, TurningAnInterpolatedBodyFromCodeKeepsItsProgress) {
     rb->constraints = RigidbodyConstraints::FreezeRotation;
     rb->gameObject()->AddComponent<Turner>();
     rb->setVelocity({6, 0, 0});
-    for (int f = 0; f < 60; ++f) engine.Frame(1.0f / 60);
+    float lastX = 0;
+    for (int f = 0; f < 60; ++f) {
+        engine.Frame(1.0f / 60);
+        float x = rb->transform()->position().x;
+        if (f >= 3) EXPECT_NEAR(x - lastX, 0.1f, 0.021f) << "frame " << f;  // still smooth
+        lastX = x;
+    }
     EXPECT_NEAR(rb->position().x, 6.0f, 0.13f);  // within a step of the true distance
     EXPECT_NEAR(rb->transform()->eulerAngles().y, 90.0f, 2.0f);
 }
