@@ -31,6 +31,7 @@
 #include "game/presentation/CameraTargetSetPlayer.h"
 #include "game/presentation/CameraUpdateChanger.h"
 #include "game/presentation/MainCameraBlendController.h"
+#include "game/presentation/SpineTypes.h"
 #include "game/presentation/UIManager.h"
 
 namespace game {
@@ -200,12 +201,7 @@ void RegisterGameTypes() {
         .Field("OnStartEvent", &EventTriggers::OnStartEvent)
         .Field("OnDisableEvents", &EventTriggers::OnDisableEvents);
 
-    r.Component<UIManager>("UIManager")
-        .Field("MissionCompletePanel", &UIManager::MissionCompletePanel)
-        .Field("MissionFailedPanel", &UIManager::MissionFailedPanel)
-        .Method("MissionComplete", &UIManager::MissionComplete)
-        .Method("MissionFailed", &UIManager::MissionFailed)
-        .Method("Restart", &UIManager::Restart);
+    RegisterSpineTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the HUD, fader, environment loader, mission toolkit, trackers and front-end menus.
+void RegisterSpineTypes();
+
+}  // namespace game
