@@ -114,8 +114,14 @@ struct Graph {
 
 struct DecodeLimits {
     size_t maxInput = 64u << 20;          // bytes
-    size_t maxValuesPerByte = 64;         // elements and members allocated, per input byte
+    size_t maxValuesPerByte = 64;         // elements and members declared, per input byte
     size_t maxArrayLength = 1u << 22;     // elements of one array
+    size_t maxRecords = 1u << 22;         // records of every kind in one stream
+    size_t maxDepth = 1u << 17;           // objects being filled at once (inline nesting)
+    // Approximate bytes of graph (objects, values, names, texts) per input byte, and the budget a
+    // stream of any size may use; repeated class metadata and runs of nulls are charged too.
+    size_t maxMemoryPerByte = 64;
+    size_t minMemoryBudget = 1u << 20;
 };
 
 // Decodes a whole stream (header to message end). On failure returns false with one line in error.

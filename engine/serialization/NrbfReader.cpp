@@ -71,7 +71,11 @@ struct Frame {
 class Decoder {
 public:
     Decoder(std::span<const uint8_t> bytes, Graph& g, const DecodeLimits& limits)
-        : in_(bytes), g_(g), limits_(limits), budget_(bytes.size() * limits.maxValuesPerByte + 64) {}
+        : in_(bytes),
+          g_(g),
+          limits_(limits),
+          budget_(bytes.size() * limits.maxValuesPerByte + 64),
+          memory_(std::max(limits.minMemoryBudget, bytes.size() * limits.maxMemoryPerByte)) {}
 
     void Run() {
         if (RecordType(in_.U8()) != RecordType::SerializedStreamHeader) in_.Fail("no serialization header");
@@ -84,10 +88,11 @@ public:
                 FillNext();
                 continue;
             }
-            RecordType t = RecordType(in_.U8());
+            RecordType t = NextRecord();
             if (t == RecordType::MessageEnd) break;
             if (!TopLevel(t)) in_.Fail("record type " + std::to_string(int(t)) + " cannot stand at the top level");
         }
+        if (in_.remaining()) in_.Fail(std::to_string(in_.remaining()) + " bytes after the message end");
         if (!g_.Find(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
         for (auto& [id, o] : g_.objects) CheckRefs(o);
     }
@@ -97,9 +102,26 @@ private:
         if (n > budget_) in_.Fail("more values than a stream of this size can hold");
         budget_ -= n;
     }
+    // Charges bytes of graph against the memory budget before they are allocated.
+    void Charge(size_t bytes) {
+        if (bytes > memory_) in_.Fail("the decoded graph would need more memory than a stream of this size may use");
+        memory_ -= bytes;
+    }
+    static size_t TextCost(const std::string& s) { return sizeof(std::string) + s.size(); }
+    static size_t TypeCost(const MemberType& t) { return sizeof(MemberType) + t.className.size(); }
+    RecordType NextRecord() {
+        if (++records_ > limits_.maxRecords) in_.Fail("more than " + std::to_string(limits_.maxRecords) + " records");
+        return RecordType(in_.U8());
+    }
     void AddObject(int32_t id, Object o) {
         if (id == 0) in_.Fail("object id 0");
+        Charge(sizeof(Object) + kNodeCost);
         if (!g_.objects.emplace(id, std::move(o)).second) in_.Fail("object id " + std::to_string(id) + " used twice");
+    }
+    std::string ReadText() {
+        std::string s = in_.String();
+        Charge(s.size());
+        return s;
     }
     void CheckRefs(const Object& o) const {
         auto check = [&](const Value& v) {
@@ -123,9 +145,9 @@ private:
                     t.primitive == PrimitiveType::Null || t.primitive == PrimitiveType::String)
                     in_.Fail("bad primitive type " + std::to_string(int(t.primitive)));
                 break;
-            case BinaryType::SystemClass: t.className = in_.String(); break;
+            case BinaryType::SystemClass: t.className = ReadText(); break;
             case BinaryType::Class:
-                t.className = in_.String();
+                t.className = ReadText();
                 t.libraryId = in_.I32();
                 break;
             case BinaryType::String:
@@ -184,7 +206,7 @@ private:
             case PrimitiveType::Char:
             case PrimitiveType::Decimal:
                 v.kind = Value::Kind::Text;
-                v.text = in_.String();
+                v.text = ReadText();
                 break;
             default: in_.Fail("bad primitive type " + std::to_string(int(p)));
         }
@@ -200,16 +222,24 @@ private:
             auto it = meta_.find(metaId);
             if (it == meta_.end()) in_.Fail("ClassWithId refers to unknown class metadata " + std::to_string(metaId));
             const ClassObject& m = it->second;
+            // Each instance carries its own copy of the metadata: charge it, or a long member list
+            // repeated by ten-byte records would grow without bound.
+            size_t cost = TextCost(m.name);
+            for (auto& n : m.memberNames) cost += TextCost(n);
+            for (auto& mt : m.memberTypes) cost += TypeCost(mt);
+            Charge(cost);
+            if (m.memberNames.size() > in_.remaining()) in_.Fail("class " + m.name + " has more members than bytes left");
             c.name = m.name;
             c.libraryId = m.libraryId;
             c.memberNames = m.memberNames;
             c.memberTypes = m.memberTypes;
         } else {
-            c.name = in_.String();
+            c.name = ReadText();
             int32_t count = in_.I32();
             if (count < 0 || size_t(count) > in_.remaining()) in_.Fail("member count " + std::to_string(count) + " is impossible here");
             Spend(size_t(count) * 3);
-            for (int32_t i = 0; i < count; ++i) c.memberNames.push_back(in_.String());
+            Charge(size_t(count) * (sizeof(std::string) + sizeof(MemberType)));
+            for (int32_t i = 0; i < count; ++i) c.memberNames.push_back(ReadText());
             bool typed = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
             std::vector<BinaryType> bts(size_t(count), BinaryType::Object);
             if (typed)
@@ -219,10 +249,15 @@ private:
                 c.libraryId = in_.I32();
                 if (!g_.libraries.count(c.libraryId)) in_.Fail("class " + c.name + " names an unknown library");
             }
+            size_t cost = TextCost(c.name) + kNodeCost;
+            for (auto& n : c.memberNames) cost += TextCost(n);
+            for (auto& mt : c.memberTypes) cost += TypeCost(mt);
+            Charge(cost);
             meta_[id] = ClassObject{c.name, c.libraryId, c.memberNames, c.memberTypes, {}};
         }
         size_t n = c.memberNames.size();
         Spend(n);
+        Charge(n * sizeof(Value));
         c.values.resize(n);
         AddObject(id, std::move(c));
         pendingFrame_ = n ? std::optional<Frame>(Frame{id, 0, n, false}) : std::nullopt;
@@ -249,8 +284,11 @@ private:
             }
         }
         if (length < 0 || size_t(length) > limits_.maxArrayLength) in_.Fail("array length " + std::to_string(length) + " is out of range");
+        if (a.item.binary == BinaryType::Primitive && size_t(length) * MinBytes(a.item.primitive) > in_.remaining())
+            in_.Fail("array length " + std::to_string(length) + " runs past the end");
         Spend(size_t(length));
-        a.elements.resize(size_t(length));
+        // Elements are stored as they are read, never allocated from the declared length: a run of
+        // nulls is the only way to write many elements in few bytes, and it is charged as it comes.
         AddObject(id, std::move(a));
         pendingFrame_ = length ? std::optional<Frame>(Frame{id, 0, size_t(length), true}) : std::nullopt;
         return id;
@@ -269,7 +307,7 @@ private:
                 return true;
             case RecordType::BinaryObjectString: {
                 int32_t id = in_.I32();
-                AddObject(id, StringObject{in_.String()});
+                AddObject(id, StringObject{ReadText()});
                 return true;
             }
             case RecordType::BinaryArray:
@@ -285,12 +323,17 @@ private:
 
     void ReadLibrary() {
         int32_t id = in_.I32();
-        std::string name = in_.String();
+        std::string name = ReadText();
+        Charge(kNodeCost + sizeof(std::string));
         if (!g_.libraries.emplace(id, std::move(name)).second) in_.Fail("library id " + std::to_string(id) + " used twice");
     }
 
     void PushPending() {
-        if (pendingFrame_) stack_.push_back(*pendingFrame_);
+        if (pendingFrame_) {
+            if (stack_.size() >= limits_.maxDepth) in_.Fail("objects nested deeper than " + std::to_string(limits_.maxDepth));
+            Charge(sizeof(Frame));
+            stack_.push_back(*pendingFrame_);
+        }
         pendingFrame_.reset();
     }
 
@@ -298,11 +341,30 @@ private:
     void Store(const Value& v, size_t repeat = 1) {
         Frame& fr = stack_.back();
         Object& obj = g_.objects.at(fr.id);
-        for (size_t k = 0; k < repeat; ++k, ++fr.next) {
-            if (auto* c = std::get_if<ClassObject>(&obj))
-                c->values[fr.next] = v;
-            else
-                std::get<ArrayObject>(obj).elements[fr.next] = v;
+        if (auto* c = std::get_if<ClassObject>(&obj)) {
+            c->values[fr.next++] = v;
+            return;
+        }
+        Charge(repeat * sizeof(Value));
+        auto& elements = std::get<ArrayObject>(obj).elements;
+        elements.insert(elements.end(), repeat, v);
+        fr.next += repeat;
+    }
+
+    // Fewest bytes one element of a primitive array takes.
+    static size_t MinBytes(PrimitiveType p) {
+        switch (p) {
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16: return 2;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single: return 4;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::Double:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime: return 8;
+            default: return 1;
         }
     }
 
@@ -325,7 +387,7 @@ private:
             PopDone();
             return;
         }
-        RecordType t = RecordType(in_.U8());
+        RecordType t = NextRecord();
         switch (t) {
             case RecordType::ObjectNull: Store(Value::Null()); break;
             case RecordType::ObjectNullMultiple256:
@@ -344,7 +406,7 @@ private:
             }
             case RecordType::BinaryObjectString: {
                 int32_t sid = in_.I32();
-                AddObject(sid, StringObject{in_.String()});
+                AddObject(sid, StringObject{ReadText()});
                 Store(Value::Ref(sid));
                 break;
             }
@@ -370,10 +432,14 @@ private:
         PopDone();
     }
 
+    static constexpr size_t kNodeCost = 48;  // a map node's links and key, roughly
+
     In in_;
     Graph& g_;
     DecodeLimits limits_;
     size_t budget_;
+    size_t memory_;
+    size_t records_ = 0;
     std::vector<Frame> stack_;
     std::map<int32_t, ClassObject> meta_;  // class metadata by the id of the object that declared it
     std::optional<Frame> pendingFrame_;

@@ -1,0 +1,112 @@
+// The decoder's limits: what may follow the end, caps on records and nesting, and the memory a
+// hostile stream may make it use.
+#include <gtest/gtest.h>
+
+#include "engine/serialization/Nrbf.h"
+#include "tests/fuzz/CountingNew.h"
+#include "tests/fuzz/NrbfStreams.h"
+
+using namespace engine::nrbf;
+using nrbf_streams::Bytes;
+
+namespace {
+
+std::string Rejection(const std::vector<uint8_t>& bytes, const DecodeLimits& limits = {}) {
+    Graph g;
+    std::string err;
+    EXPECT_FALSE(Decode(bytes, g, err, limits));
+    EXPECT_TRUE(g.objects.empty()) << "a rejected stream leaves an empty graph";
+    return err;
+}
+
+// count instances of a two-member class (a string and a bool) in one array: a realistic record shape.
+Graph ManyRecords(int count) {
+    Graph g;
+    g.libraries[2] = "Lib";
+    ArrayObject list{MemberType{BinaryType::Class, PrimitiveType::None, "Row", 2}, {}};
+    int32_t id = 10;
+    for (int i = 0; i < count; ++i) {
+        int32_t row = id++, name = id++;
+        g.objects[name] = StringObject{"Row" + std::to_string(i)};
+        g.objects[row] = ClassObject{"Row", 2, {"Name", "On"},
+                                     {MemberType{BinaryType::String, PrimitiveType::None, "", 0},
+                                      MemberType{BinaryType::Primitive, PrimitiveType::Boolean, "", 0}},
+                                     {Value::Ref(name), Value::Bool(i % 2)}};
+        list.elements.push_back(Value::Ref(row));
+    }
+    g.objects[1] = std::move(list);
+    return g;
+}
+
+TEST(NrbfLimits, NothingMayFollowTheMessageEnd) {
+    std::vector<uint8_t> bytes = Encode(ManyRecords(2));
+    Graph g;
+    std::string err;
+    ASSERT_TRUE(Decode(bytes, g, err)) << err;
+    bytes.push_back(0x0B);
+    EXPECT_NE(Rejection(bytes).find("1 bytes after the message end"), std::string::npos);
+}
+
+TEST(NrbfLimits, RecordsAndNestingAreCappedBySettings) {
+    DecodeLimits few;
+    few.maxRecords = 5;
+    EXPECT_NE(Rejection(Encode(ManyRecords(3)), few).find("more than 5 records"), std::string::npos);
+    DecodeLimits shallow;
+    shallow.maxDepth = 100;
+    std::vector<uint8_t> nested = nrbf_streams::NestedArrays(2000, 1);
+    EXPECT_NE(Rejection(nested, shallow).find("nested deeper than 100"), std::string::npos);
+    EXPECT_NE(Rejection(nested).find("unexpected end"), std::string::npos) << "the default depth allows it";
+}
+
+TEST(NrbfLimits, LengthsTheRemainingBytesCannotHoldAreRefusedBeforeAllocating) {
+    Bytes prim;
+    prim.Header().U8(0x0F).I32(1).I32(1000).U8(0x08).I32(7);  // 1000 Int32 elements in 4 bytes
+    EXPECT_NE(Rejection(prim.v).find("array length 1000 runs past the end"), std::string::npos);
+    Bytes wide;  // a 50-member class, then an instance of it with no bytes for its members
+    wide.Header().U8(0x0C).I32(2).Str("Lib").U8(0x05).I32(1).Str("W").I32(50);
+    for (int i = 0; i < 50; ++i) wide.Str("m" + std::to_string(i));
+    for (int i = 0; i < 50; ++i) wide.U8(0x00);
+    for (int i = 0; i < 50; ++i) wide.U8(0x01);
+    wide.I32(2);
+    for (int i = 0; i < 50; ++i) wide.U8(1);
+    wide.U8(0x01).I32(3).I32(1).U8(0);
+    EXPECT_NE(Rejection(wide.v).find("class W has more members than bytes left"), std::string::npos);
+}
+
+TEST(NrbfLimits, HostileMegabytesAreRejectedInMemoryBoundedByTheirSize) {
+    constexpr size_t kSize = 1u << 20;
+    const DecodeLimits limits;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"nested arrays of the longest length", nrbf_streams::NestedArrays(kSize, int32_t(limits.maxArrayLength)), "more values"},
+        {"deeply nested short arrays", nrbf_streams::NestedArrays(kSize, 2), "unexpected end"},
+        {"class metadata repeated by ClassWithId", nrbf_streams::RepeatedMetadata(kSize), "more memory"},
+        {"runs of nulls", nrbf_streams::NullRuns(kSize), "more"},
+        {"a huge string", nrbf_streams::HugeString(kSize), "string length"},
+    };
+    for (const Case& c : cases) {
+        const size_t before = counting_new::Current();
+        counting_new::ResetPeak();
+        const std::string err = Rejection(c.bytes);
+        const size_t peak = counting_new::Peak() - before;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
+        // The budget is maxMemoryPerByte per input byte; containers may hold up to twice what they use.
+        EXPECT_LE(peak, 2 * limits.maxMemoryPerByte * c.bytes.size()) << c.what;
+        RecordProperty(c.what, std::to_string(peak / c.bytes.size()) + " bytes per input byte");
+    }
+}
+
+TEST(NrbfLimits, AMegabyteOfOrdinaryRecordsFitsTheBudget) {
+    const std::vector<uint8_t> bytes = Encode(ManyRecords(50000));
+    ASSERT_GT(bytes.size(), 1u << 20);
+    Graph g;
+    std::string err;
+    ASSERT_TRUE(Decode(bytes, g, err)) << err;
+    EXPECT_EQ(std::get<ArrayObject>(*g.Find(1)).elements.size(), 50000u);
+}
+
+}  // namespace
