@@ -14,7 +14,10 @@
 #include "engine/camera/CameraModule.h"
 #include "engine/effects/EffectsModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/ui/UIModule.h"
 #include "game/core/GameManager.h"
+#include "game/frontend/DataManager.h"
+#include "game/frontend/SaveManager.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
 #include "game/missions/EventTriggers.h"
@@ -47,6 +50,7 @@ void RegisterGameTypes() {
     engine::RegisterCameraTypes();
     engine::RegisterEffectsTypes();
     engine::RegisterPhysicsTypes();
+    engine::ui::RegisterUITypes();
     auto& r = TypeRegistry::Get();
 
     r.Component<GameManager>("GameManager")
@@ -202,6 +206,21 @@ void RegisterGameTypes() {
         .Field("OnDisableEvents", &EventTriggers::OnDisableEvents);
 
     RegisterSpineTypes();
+
+    r.Component<SaveManager>("SaveManager")
+        .Field("Cashtxt", &SaveManager::Cashtxt)
+        .Method("Init", &SaveManager::Init)
+        .Method("AddCash", &SaveManager::AddCash)
+        .Method("UpdateCashText", &SaveManager::UpdateCashText);
+    r.Component<DataManager>("DataManager")
+        .Method("Initialized", &DataManager::Initialized)
+        .Call<int>("SetCoins", [](DataManager& d, int coins) { d.SetCoins(coins, nullptr); })
+        .Method("Save", &DataManager::Save)
+        .Method("Load", &DataManager::Load)
+        .Method("SaveAndLoad", &DataManager::SaveAndLoad)
+        .Method("UnlockNextLevel", &DataManager::UnlockNextLevel)
+        .Method("UnlockAllLevels", &DataManager::UnlockAllLevels)
+        .Method("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 }
 
 }  // namespace game

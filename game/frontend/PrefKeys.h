@@ -1,0 +1,23 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+// Every preference key the game stores; values are 32-bit integers and read 0 when absent.
+namespace game::PrefKeys {
+
+inline constexpr char Activity[] = "Activity";        // level to play next, and while playing the level played (0 = first)
+inline constexpr char UnlockLevel[] = "UnlockLevel";  // highest level index the player may pick
+inline constexpr char Cash[] = "Cash";                // the player's money; any integer
+inline constexpr char Character[] = "Character";      // chosen playable character (index, 0 = first)
+inline constexpr char Velra[] = "Velra";              // 1 once the second character is bought
+inline constexpr char EnironmentIndex[] = "EnironmentIndex";  // environment scene under gameplay
+inline constexpr char TotalLevels[] = "TotalLevels";  // number of levels (written, never read)
+inline constexpr char NewGame[] = "NewGame";          // 1 after the first main-menu visit
+inline constexpr char banner[] = "banner";            // top banner: 0 none, 1 standard, 2 smart
+inline constexpr char AdsStatus[] = "AdsStatus";      // flag kept for the ad facade (0 or 1)
+
+// The fixed keys above; tutorial checkers add one designer-chosen key each.
+inline constexpr std::array<std::string_view, 10> All = {Activity, UnlockLevel, Cash,    Character, Velra,
+                                                         EnironmentIndex, TotalLevels, NewGame, banner, AdsStatus};
+
+}  // namespace game::PrefKeys
