@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/internal/BulletWorld.h"
 
 namespace engine {
@@ -62,8 +61,7 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 // ---- construction ------------------------------------------------------------------------------
 
-PhysicsWorld::Impl::Impl(Engine& e)
-    : engine(e), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+PhysicsWorld::Impl::Impl() : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     settings = std::make_shared<PhysicsSettings>();
     settings->Validate();
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -88,7 +86,7 @@ PhysicsWorld::Impl::~Impl() {
     colliders.clear();
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>()) {
     // Components enabled before the world existed join it now.
     engine.ForEachObject(
         [this](GameObject* go) {
@@ -407,15 +405,14 @@ void PhysicsWorld::Impl::BuildBody(BodyState& b) {
     Rigidbody* rb = b.rb;
     Transform* t = rb->transform();
     Access::Inputs in{*rb};
-    // The object pose to keep: the simulated one unless code moved the transform.
+    // The object pose to keep: the simulated one, moved by what code did to the transform.
     Vec3 pos = t->position();
     Quat rot = t->rotation();
     btVector3 linVel = Bt(in.velocity()), angVel = Bt(in.angularVelocity());
-    if (b.body) {
-        if (ChainKey(t, nullptr) == b.poseKey) {
-            pos = b.currPos;
-            rot = b.currRot;
-        }
+    if (b.body && b.inWorld) {
+        FoldCodeMove(b);
+        pos = b.currPos;
+        rot = b.currRot;
         linVel = b.body->getLinearVelocity();
         angVel = b.body->getAngularVelocity();
     }
@@ -667,7 +664,7 @@ void PhysicsWorld::Impl::SyncBodies() {
 void PhysicsWorld::Impl::FoldCodeMove(BodyState& b) {
     Transform* t = b.rb->transform();
     uint64_t key = ChainKey(t, nullptr);
-    if (key == b.poseKey) return;
+    if (key == b.poseKey || !b.inWorld) return;
     Vec3 tp = t->position();
     Quat tr = t->rotation();
     Vec3 shift = tp - b.writtenPos;
@@ -847,8 +844,10 @@ void PhysicsWorld::Step(float dt) {
         w.PlaceFollowers(*b);
     }
     if (w.triggerObjects > 0) {
-        // Bounds and pairs as of the poses just written, so trigger tests see this step's poses.
-        w.world.updateAabbs();
+        // Bounds and pairs as of the poses just written, so trigger tests see this step's poses
+        // (the step itself paired the poses it started from). Followers were placed above.
+        for (auto& b : w.bodies)
+            if (b->inWorld && !b->kinematic && b->body->isActive()) w.world.updateSingleAabb(b->body.get());
         w.world.computeOverlappingPairs();
     }
     w.FindTriggerPairs();

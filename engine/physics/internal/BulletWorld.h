@@ -178,10 +178,9 @@ struct PairFilter : btOverlapFilterCallback {
 namespace engine {
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e);
+    Impl();
     ~Impl();
 
-    Engine& engine;
     std::shared_ptr<PhysicsSettings> settings;
     uint32_t matrixVersion = ~0u;
 

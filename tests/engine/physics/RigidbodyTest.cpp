@@ -139,6 +139,25 @@ TEST_F(RigidbodyTest, AKinematicBodyPushesWhenMovedButNotWhenTeleported) {
     EXPECT_EQ(pusher->transform()->position(), Vec3(9.5f, 0, 0));
 }
 
+TEST_F(RigidbodyTest, SwitchingToKinematicHoldsItWhereItIsUntilReleased) {
+    Rigidbody* hero = Ball("Hero", {0, 10, 0}, 0.5f, true);
+    Steps(20);
+    float y = hero->transform()->position().y;
+    hero->isKinematic = true;
+    Steps(20);
+    EXPECT_EQ(hero->transform()->position().y, y);
+    for (int i = 0; i < 10; ++i) {  // a tween carries it to the strike spot
+        hero->transform()->Translate({0.5f, 0, 0}, true);
+        Steps(1);
+    }
+    EXPECT_NEAR(hero->transform()->position().x, 5.0f, 1e-4f);
+    hero->isKinematic = false;
+    Steps(10);
+    EXPECT_NEAR(hero->transform()->position().x, 5.0f, 1e-3f);
+    EXPECT_LT(hero->transform()->position().y, y - 0.1f);
+    EXPECT_LT(hero->velocity().y, -1.0f);
+}
+
 TEST_F(RigidbodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
     Rigidbody* plain = Ball("Plain", {0, 0, 0});
     Rigidbody* smooth = Ball("Smooth", {0, 0, 10});
