@@ -28,6 +28,21 @@
 #ifdef QV_HAS_UI
 #include "engine/ui/UIModule.h"
 #endif
+#ifdef QV_HAS_PHYSICS
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+#endif
+#ifdef QV_HAS_NAVIGATION
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationModule.h"
+#include "engine/services/DataDir.h"
+#endif
+#ifdef QV_HAS_RENDER
+#include "engine/render/RenderModule.h"
+#endif
+#if defined(QV_HAS_ANIMATION)
+#include "engine/animation/AnimationService.h"
+#endif
 
 namespace app {
 
@@ -55,6 +70,15 @@ void RegisterAllTypes() {
 #endif
 #ifdef QV_HAS_UI
     engine::ui::RegisterUITypes();
+#endif
+#ifdef QV_HAS_PHYSICS
+    engine::RegisterPhysicsTypes();
+#endif
+#ifdef QV_HAS_NAVIGATION
+    engine::RegisterNavigationTypes();
+#endif
+#ifdef QV_HAS_RENDER
+    engine::RegisterRenderTypes();
 #endif
     game::RegisterGameTypes();
 }
@@ -90,6 +114,26 @@ void InstallServices(engine::Engine& engine, bool headless) {
 #endif
 #ifdef QV_HAS_UI
     engine::ui::InstallUI(engine);
+#endif
+#ifdef QV_HAS_PHYSICS
+    engine::InstallPhysics(engine);
+#endif
+#ifdef QV_HAS_NAVIGATION
+    engine::InstallNavigation(engine);
+    engine::NavMesh::SetCacheDirectory(engine::DataDir::Get() + "/navmesh");
+#endif
+#if defined(QV_HAS_ANIMATION) && defined(QV_HAS_PHYSICS)
+    // Feet stand on what physics says is ground.
+    if (auto* anim = engine::AnimationService::Of(engine))
+        anim->SetGroundRaycast([](const engine::Vec3& o, const engine::Vec3& d, float maxDistance, uint32_t mask,
+                                  engine::GroundHit& out) {
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(o, d, hit, maxDistance, mask)) return false;
+            out.point = hit.point;
+            out.normal = hit.normal;
+            out.distance = hit.distance;
+            return true;
+        });
 #endif
 }
 

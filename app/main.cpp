@@ -16,6 +16,7 @@
 #include "engine/services/Prefs.h"
 #ifdef QV_HAS_WINDOW
 #include "app/Windowed.h"
+#include "engine/render/RenderModule.h"
 #endif
 #ifdef QV_HAS_INPUT
 #include "engine/input/InputModule.h"
@@ -93,11 +94,21 @@ int main(int argc, char** argv) {
 
     int result = 0;
 #ifdef QV_HAS_WINDOW
-    if (!opt.headless)
+    if (!opt.headless) {
         result = app::RunWindowed(engine, opt);
-    else
+    } else if (!opt.screenshot.empty()) {
+        // Headless with a picture: an offscreen surface that draws only the last frame.
+        engine::RenderOptions ro;
+        ro.offscreen = true;
+        ro.drawEveryFrame = false;
+        if (!engine::InstallRender(engine, ro)) return 1;
         result = app::RunHeadless(engine, opt);
+        if (result == 0 && !engine::SaveScreenshot(engine, opt.screenshot)) result = 1;
+    } else {
+        result = app::RunHeadless(engine, opt);
+    }
 #else
+    if (!opt.screenshot.empty()) return Fail("this build has no renderer for --screenshot", 2);
     if (!opt.headless) engine::Log::Info("This build has no window; running headless");
     result = app::RunHeadless(engine, opt);
 #endif
