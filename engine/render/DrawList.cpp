@@ -167,6 +167,8 @@ void GatherScene(Engine& engine, DrawList& out) {
         int detail = DetailFor(radius, d.viewDepth, pixelsPerUnitAtOneMetre);
         if (detail > 0) mesh = filter->MeshForDetail(detail);
         d.mesh = std::move(mesh);
+        d.center = center;
+        d.radius = radius;
         d.material = r->material.get();
         d.look = LookOf(d.material);
         d.castShadows = r->castShadows;

@@ -55,6 +55,8 @@ struct MeshDraw {
     bool castShadows = true;
     bool receiveShadows = true;
     float viewDepth = 0;  // along the camera axis, for sorting blended draws
+    Vec3 center{0.0f};    // world bounding sphere, for culling (shadow casters too)
+    float radius = 0;
 };
 
 struct ColorVertex {

@@ -172,8 +172,13 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detail) {
     // Built once per process; immutable, so sharing across engines is safe.
     static const auto shapes = [] {
         std::array<std::array<std::shared_ptr<const Mesh>, kPrimitiveDetailLevels>, 6> all;
-        for (int t = 0; t < 6; ++t)
-            for (int d = 0; d < kPrimitiveDetailLevels; ++d) all[size_t(t)][size_t(d)] = Build(PrimitiveType(t), d);
+        for (int t = 0; t < 6; ++t) {
+            bool round = PrimitiveType(t) == PrimitiveType::Sphere || PrimitiveType(t) == PrimitiveType::Capsule ||
+                         PrimitiveType(t) == PrimitiveType::Cylinder;
+            // Flat shapes have one level, shared, so their copies stay in one instanced run.
+            for (int d = 0; d < kPrimitiveDetailLevels; ++d)
+                all[size_t(t)][size_t(d)] = round || d == 0 ? Build(PrimitiveType(t), d) : all[size_t(t)][0];
+        }
         return all;
     }();
     return shapes[size_t(type)][size_t(std::clamp(detail, 0, kPrimitiveDetailLevels - 1))];

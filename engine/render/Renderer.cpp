@@ -163,7 +163,11 @@ struct Renderer::Impl {
     int shadowSize = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj{1.0f};
+    Mat4 lightView{1.0f};
+    float lightRadius = 0, lightFar = 0;
     bool shadowValid = false;
+    struct ShadowRun { size_t draw, first, count; };  // draw: index in opaque; first: instance slot
+    std::vector<ShadowRun> shadowRuns;
     long frames = 0;
 
     ~Impl() { Release(); }
@@ -399,11 +403,33 @@ struct Renderer::Impl {
         proj[3][0] += offset.x;
         proj[3][1] += offset.y;
         lightViewProj = proj * view;
+        lightView = view;
+        lightRadius = radius;
+        lightFar = 2.0f * radius + kShadowCasterMargin;
         shadowValid = true;
     }
 
-    void UploadInstances(const DrawList& l) {
-        size_t count = l.opaque.size() + l.blended.size();
+    // Whether a bounding sphere can reach the shadow map's box.
+    bool InShadowBox(const MeshDraw& d) const {
+        Vec3 p = Vec3(lightView * Vec4(d.center, 1.0f));
+        float r = d.radius;
+        return std::abs(p.x) <= lightRadius + r && std::abs(p.y) <= lightRadius + r && -p.z >= -r && -p.z <= lightFar + r;
+    }
+
+    void UploadInstances(const DrawList& l, const std::vector<InstanceRun>& runs) {
+        // Shadow casters inside the light's box get their own packed copies after the main ones.
+        shadowRuns.clear();
+        size_t slot = l.opaque.size() + l.blended.size();
+        std::vector<size_t> casters;
+        if (shadowValid)
+            for (const InstanceRun& r : runs) {
+                if (!l.opaque[r.first].castShadows) continue;
+                size_t before = casters.size();
+                for (size_t i = r.first; i < r.first + r.count; ++i)
+                    if (InShadowBox(l.opaque[i])) casters.push_back(i);
+                if (casters.size() > before) shadowRuns.push_back({r.first, slot + before, casters.size() - before});
+            }
+        size_t count = slot + casters.size();
         size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
         std::vector<float> data(count * kInstanceFloats);
         size_t k = 0;
@@ -417,6 +443,7 @@ struct Renderer::Impl {
         };
         for (const MeshDraw& d : l.opaque) put(d);
         for (const MeshDraw& d : l.blended) put(d);
+        for (size_t i : casters) put(l.opaque[i]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         if (bytes > instanceCapacity) {
             instanceCapacity = std::max(bytes, instanceCapacity * 2);
@@ -425,7 +452,7 @@ struct Renderer::Impl {
         if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
     }
 
-    void ShadowPass(const DrawList& l, const std::vector<InstanceRun>& runs) {
+    void ShadowPass(const DrawList& l) {
         if (!shadowValid) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -437,10 +464,8 @@ struct Renderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        for (const InstanceRun& r : runs) {
-            const MeshDraw& d = l.opaque[r.first];
-            if (!d.castShadows) continue;
-            GpuMesh& g = Upload(d.mesh);
+        for (const ShadowRun& r : shadowRuns) {
+            GpuMesh& g = Upload(l.opaque[r.draw].mesh);
             glBindVertexArray(g.vao);
             BindInstances(r.first);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
@@ -658,9 +683,9 @@ struct Renderer::Impl {
         EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
         if (++frames % 120 == 0) EvictDeadMeshes();
         std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
-        UploadInstances(l);
         ComputeShadowMatrix(l);
-        ShadowPass(l, runs);
+        UploadInstances(l, runs);
+        ShadowPass(l);
         ScenePass(l, runs);
         PostPass(l);
         OverlayPass(l);

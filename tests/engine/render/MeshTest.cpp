@@ -59,7 +59,9 @@ TEST(Mesh, CoarserDetailLevelsHaveFewerTriangles) {
         EXPECT_GT(Mesh::Primitive(t, 0)->triangleCount(), Mesh::Primitive(t, 1)->triangleCount()) << PrimitiveName(t);
         EXPECT_GT(Mesh::Primitive(t, 1)->triangleCount(), Mesh::Primitive(t, 2)->triangleCount()) << PrimitiveName(t);
     }
-    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box, 2)->triangleCount(), 12u);
+    // Flat shapes have a single level, so near and far copies share one instanced run.
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box, 2), Mesh::Primitive(PrimitiveType::Box, 0));
+    EXPECT_EQ(Mesh::Primitive(PrimitiveType::Plane, 1), Mesh::Primitive(PrimitiveType::Plane, 0));
 }
 
 TEST_P(BuiltInMesh, NormalsAreUnitLength) {

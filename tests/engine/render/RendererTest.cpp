@@ -7,6 +7,7 @@
 #include "engine/effects/Material.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Font.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
@@ -64,6 +65,27 @@ TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
     EXPECT_EQ(renderer->stats().instances, 1020);
+}
+
+TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = engine->CreateGameObject("Sun");
+    sun->transform()->setEulerAngles({60, 20, 0});
+    sun->AddComponent<Light>();
+    AddBox(*engine, {0, 0, 10});
+    GameObject* far = AddBox(*engine, {0, 0, 400});  // seen, but far past the 60 m of shadows
+    far->transform()->setLocalScale({20, 20, 20});
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 2);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+    far->transform()->setPosition({0, 0, 30});
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // both copies in one instanced shadow draw
+    AddBox(*engine, {2, 0, 10})->GetComponent<MeshRenderer>()->castShadows = false;
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
 }
 
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
