@@ -13,6 +13,11 @@ using namespace engine;
 
 bool TriggerEvents::CheckTags(const Collider& other, const std::string& tag) { return other.CompareTag(tag); }
 
+void TriggerEvents::AddOnEnterConditionalEvent(ConditionalTriggerEvents* events) { OnEnterConditionalEvents.Reset(events); }
+void TriggerEvents::AddOnExitConditionalEvent(ConditionalTriggerEvents* events) { OnExitConditionalEvents.Reset(events); }
+void TriggerEvents::RemoveOnEnterConditionalEvent() { OnEnterConditionalEvents.Reset(); }
+void TriggerEvents::RemoveOnExitConditionalEvent() { OnExitConditionalEvents.Reset(); }
+
 void TriggerEvents::OnTriggerEnter(Collider& other) {
     for (int n = CountTagMatches(TriggerTags, other); n > 0; --n) {
         OnTriggerEnterEvent.Invoke();

@@ -21,10 +21,10 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
-    void AddOnEnterConditionalEvent(ConditionalTriggerEvents* events) { OnEnterConditionalEvents.Reset(events); }
-    void AddOnExitConditionalEvent(ConditionalTriggerEvents* events) { OnExitConditionalEvents.Reset(events); }
-    void RemoveOnEnterConditionalEvent() { OnEnterConditionalEvents.Reset(); }
-    void RemoveOnExitConditionalEvent() { OnExitConditionalEvents.Reset(); }
+    void AddOnEnterConditionalEvent(ConditionalTriggerEvents* events);
+    void AddOnExitConditionalEvent(ConditionalTriggerEvents* events);
+    void RemoveOnEnterConditionalEvent();
+    void RemoveOnExitConditionalEvent();
     static bool CheckTags(const engine::Collider& other, const std::string& tag);
 };
 
