@@ -2,6 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraPath.h"
 #include "engine/camera/CameraService.h"
 #include "engine/camera/CameraTrackMixer.h"
 #include "engine/camera/ImpulseSource.h"
@@ -27,6 +28,14 @@ void RegisterCameraTypes() {
                               {{"FixedUpdate", 0}, {"LateUpdate", 1}, {"SmartUpdate", 2}, {"ManualUpdate", 3}});
     r.Enum<CameraBindingMode>("CameraBindingMode",
                               {{"WorldSpace", 0}, {"LockToTargetWithWorldUp", 1}, {"LockToTarget", 2}});
+
+    r.Component<CameraPath>("CameraPath").Field("waypoints", &CameraPath::waypoints).Field("looped", &CameraPath::looped);
+    r.Component<CameraPathCart>("CameraPathCart")
+        .Field("m_Path", &CameraPathCart::m_Path)
+        .Field("m_Speed", &CameraPathCart::m_Speed)
+        .Field("m_Position", &CameraPathCart::m_Position)
+        .Field("m_FaceAlongPath", &CameraPathCart::m_FaceAlongPath)
+        .Method("SetCartPosition", &CameraPathCart::SetCartPosition);
 
     r.Record<CameraBlendDefinition>("CameraBlendDefinition")
         .Field("style", &CameraBlendDefinition::style)
