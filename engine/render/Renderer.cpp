@@ -37,12 +37,12 @@ struct Program {
     }
 };
 
-GLuint Compile(GLenum stage, const char* body, bool es, std::string& error) {
+GLuint Compile(GLenum stage, const char* body, bool es, const std::string& defines, std::string& error) {
     const char* header = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
                             : "#version 330 core\n";
-    const char* parts[2] = {header, body};
+    const char* parts[3] = {header, defines.c_str(), body};
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -56,10 +56,10 @@ GLuint Compile(GLenum stage, const char* body, bool es, std::string& error) {
     return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, bool es, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, es, error);
+bool Link(Program& p, const char* vs, const char* fs, bool es, std::string& error, const std::string& defines = {}) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, es, defines, error);
     if (!v) return false;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, es, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, es, defines, error);
     if (!f) {
         glDeleteShader(v);
         return false;
@@ -139,7 +139,12 @@ struct Renderer::Impl {
     DrawList list;
     FrameStats stats;
 
-    Program lit, shadow, unlit, post, overlay;
+    // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, 2 fog).
+    static constexpr int kLitVariants = 8;
+    Program litVariants[kLitVariants];
+    long litUniformFrame[kLitVariants] = {};
+    int litCurrent = -1;
+    Program shadow, unlit, post, overlay;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;  // bytes
@@ -192,8 +197,10 @@ struct Renderer::Impl {
         FreeTargets();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
-        for (Program* p : {&lit, &shadow, &unlit, &post, &overlay})
+        for (Program* p : {&shadow, &unlit, &post, &overlay})
             if (p->id) glDeleteProgram(p->id);
+        for (Program& p : litVariants)
+            if (p.id) glDeleteProgram(p.id);
         started = false;
         window.Close();
     }
@@ -475,8 +482,16 @@ struct Renderer::Impl {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    void SetFrameUniforms(const DrawList& l) {
-        glUseProgram(lit.id);
+    // Makes the lit variant for these features current, with this frame's uniforms set once.
+    Program& UseLit(const DrawList& l, bool textured, bool shadows, bool fog) {
+        int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog ? 4 : 0);
+        Program& lit = litVariants[v];
+        if (v != litCurrent) {
+            glUseProgram(lit.id);
+            litCurrent = v;
+        }
+        if (litUniformFrame[v] == frames) return lit;
+        litUniformFrame[v] = frames;
         Mat4 vp = l.camera.projection * l.camera.view;
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
         glUniformMatrix4fv(lit["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -485,25 +500,20 @@ struct Renderer::Impl {
         SetColor3(lit["uLightColor"], lc);
         SetColor3(lit["uAmbient"], l.ambient);
         glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(l.camera.position));
-        Color fog = l.fogColor;
-        fog.a = l.fog ? 1.0f : 0.0f;
-        SetColor4(lit["uFogColor"], fog);
+        SetColor4(lit["uFogColor"], l.fogColor);
         glUniform4f(lit["uFogParams"], float(int(l.fogMode)), l.fogDensity, l.fogStart, l.fogEnd);
         glUniform1f(lit["uShadowStrength"], l.light.shadowStrength);
         glUniform2f(lit["uShadowTexel"], 1.0f / float(std::max(shadowSize, 1)), 1.0f / float(std::max(shadowSize, 1)));
         glUniform1i(lit["uTexture"], 0);
         glUniform1i(lit["uShadowMap"], 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glActiveTexture(GL_TEXTURE0);
+        return lit;
     }
 
-    void DrawRun(const MeshDraw& d, size_t first, size_t count) {
+    void DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count) {
+        GLuint tex = Texture(d.look.texture);
+        Program& lit = UseLit(l, tex != white, shadowValid && d.receiveShadows, l.fog);
         SetColor4(lit["uColor"], d.look.color);
         SetColor3(lit["uEmission"], d.look.emission);
-        glUniform1f(lit["uShadowOn"], shadowValid && d.receiveShadows ? 1.0f : 0.0f);
-        GLuint tex = Texture(d.look.texture);
-        glUniform1f(lit["uTextured"], tex != white ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, tex);
         GpuMesh& g = Upload(d.mesh);
         glBindVertexArray(g.vao);
@@ -539,14 +549,17 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
         glDisable(GL_BLEND);
-        SetFrameUniforms(l);
-        for (const InstanceRun& r : runs) DrawRun(l.opaque[r.first], r.first, r.count);
+        litCurrent = -1;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        for (const InstanceRun& r : runs) DrawRun(l, l.opaque[r.first], r.first, r.count);
 
         glDepthMask(GL_FALSE);
         size_t base = l.opaque.size();
         for (size_t i = 0; i < l.blended.size(); ++i) {
             BlendFor(l.blended[i].look);
-            DrawRun(l.blended[i], base + i, 1);
+            DrawRun(l, l.blended[i], base + i, 1);
         }
         UnlitPass(l);
         glDepthMask(GL_TRUE);
@@ -707,8 +720,15 @@ struct Renderer::Impl {
         if (!window.Open(o, error)) return false;
         es = window.gles();
         started = true;  // from here Release() frees what was made
-        if (!Link(lit, gl::kLitVertex, gl::kLitFragment, es, error) ||
-            !Link(shadow, gl::kShadowVertex, gl::kShadowFragment, es, error) ||
+        for (int v = 0; v < kLitVariants; ++v) {
+            std::string defines = std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") +
+                                  (v & 4 ? "#define FOG\n" : "");
+            if (!Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, defines)) {
+                Release();
+                return false;
+            }
+        }
+        if (!Link(shadow, gl::kShadowVertex, gl::kShadowFragment, es, error) ||
             !Link(unlit, gl::kUnlitVertex, gl::kUnlitFragment, es, error) ||
             !Link(post, gl::kPostVertex, gl::kPostFragment, es, error) ||
             !Link(overlay, gl::kOverlayVertex, gl::kOverlayFragment, es, error)) {

@@ -31,6 +31,8 @@ void main() {
 }
 )";
 
+// Variants by #define: TEXTURED, SHADOWS, FOG. The software rasteriser runs both sides of a
+// branch, so features that are off are compiled out rather than skipped at run time.
 const char* const kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -39,23 +41,20 @@ in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
-uniform float uTextured;       // 0: skip the texture fetch (most surfaces are plain colours)
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOn;       // 1 when this draw receives shadows and the map is valid
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;        // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-uniform vec4 uFogColor;        // a = 1 when fog is on
+uniform vec4 uFogColor;
 uniform vec4 uFogParams;       // mode (0 linear, 1 exp, 2 exp2), density, start, end
 layout(location = 0) out vec4 fragColor;
 
+#ifdef SHADOWS
 float ShadowFactor(vec3 n) {
-    if (uShadowOn < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
     // Four bilinear compares half a texel apart: a 3x3-texel soft edge for four fetches.
     vec2 h = uShadowTexel * 0.5;
@@ -63,26 +62,37 @@ float ShadowFactor(vec3 n) {
                         texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z - bias)) +
                         texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z - bias)) +
                         texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z - bias)));
+    // Outside the map (or past its far side) nothing is shadowed.
+    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    lit = mix(1.0, lit, inside.x * inside.y * inside.z);
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
+#endif
 
+#ifdef FOG
 float FogAmount(float d) {
-    if (uFogColor.a < 0.5) return 0.0;
     float f;
     if (uFogParams.x < 0.5) f = (d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001);
     else if (uFogParams.x < 1.5) f = 1.0 - exp(-uFogParams.y * d);
     else f = 1.0 - exp(-(uFogParams.y * d) * (uFogParams.y * d));
     return clamp(f, 0.0, 1.0);
 }
+#endif
 
 void main() {
     vec4 base = uColor;
-    if (uTextured > 0.5) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    float shadow = diffuse > 0.0 ? ShadowFactor(n) : 1.0;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * shadow) + uEmission;
+#ifdef SHADOWS
+    diffuse *= ShadowFactor(n);
+#endif
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+#ifdef FOG
     lit = mix(lit, uFogColor.rgb, FogAmount(distance(vWorld, uCameraPos)));
+#endif
     fragColor = vec4(lit, base.a);
 }
 )";
