@@ -15,6 +15,7 @@
 #include "engine/effects/EffectsModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UIModule.h"
+#include "game/ads/AdsModule.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/DataManager.h"
 #include "game/frontend/SaveManager.h"
@@ -221,6 +222,8 @@ void RegisterGameTypes() {
         .Method("UnlockNextLevel", &DataManager::UnlockNextLevel)
         .Method("UnlockAllLevels", &DataManager::UnlockAllLevels)
         .Method("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
+
+    RegisterAdsTypes();
 }
 
 }  // namespace game
