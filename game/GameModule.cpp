@@ -22,6 +22,8 @@
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
 #include "game/missions/EventTriggers.h"
+#include "game/missions/PathManager.h"
+#include "game/missions/PathTarget.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/player/CharacterController.h"
 #include "game/player/Grounder.h"
@@ -200,6 +202,24 @@ void RegisterGameTypes() {
         .Method("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
         .Method("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete))
         .Method("ActivityFailed", &Activity::ActivityFailed);
+    r.Component<PathTarget>("PathTarget");
+    r.Component<PathManager>("PathManager")
+        .Field("m_PlayerNode", &PathManager::m_PlayerNode)
+        .Field("m_TargetNode", &PathManager::m_TargetNode)
+        .Field("pathOffset", &PathManager::pathOffset)
+        .Field("pathWidth", &PathManager::pathWidth)
+        .Field("pathTime", &PathManager::pathTime)
+        .Field("pathAlpha", &PathManager::pathAlpha)
+        .Field("followSpeed", &PathManager::followSpeed)
+        .Field("GradientColor", &PathManager::GradientColor)
+        .Field("pathMaterial", &PathManager::pathMaterial)
+        .Field("textreMode", &PathManager::textreMode)
+        .Field("hasFollowTrail", &PathManager::hasFollowTrail)
+        .Field("followObject", &PathManager::followObject)
+        .Method("InitPath", &PathManager::InitPath)
+        .Method("FindPath", &PathManager::FindPath)
+        .Method("AssignPath", static_cast<void (PathManager::*)()>(&PathManager::AssignPath))
+        .Method("DeletePath", &PathManager::DeletePath);
     r.Component<EventTriggers>("EventTriggers")
         .Field("OnAwakeEvent", &EventTriggers::OnAwakeEvent)
         .Field("OnEnableEvent", &EventTriggers::OnEnableEvent)
