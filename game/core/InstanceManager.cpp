@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameManager.h"
+#include "game/presentation/CameraManager.h"
 #include "game/presentation/AdsCall.h"
 #include "game/presentation/UIManager.h"
 
@@ -98,10 +99,10 @@ void InstanceManager::CustomFlyMode() {
 }
 
 void InstanceManager::CameraShake() {
-    if (CameraShakeHook)
-        CameraShakeHook();
+    if (auto* cm = CameraManager::Instance())
+        cm->Shake();
     else
-        Log::Warning("InstanceManager.CameraShake: no camera manager has installed a shake");
+        Log::Error("InstanceManager.CameraShake: there is no CameraManager in the loaded scenes");
 }
 
 void InstanceManager::SwitchPlayer(bool State) {

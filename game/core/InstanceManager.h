@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +20,6 @@ public:
     // Only what registered itself at creation; never searched for.
     static InstanceManager* Instance() { return _Instance.get(); }
     static void ResetInstance() { _Instance.Reset(); }
-
-    // Emits the camera manager's default shake; the camera manager installs it when it wakes.
-    static inline std::function<void()> CameraShakeHook;
 
     void Awake() override;
 
