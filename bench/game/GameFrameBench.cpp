@@ -31,14 +31,6 @@ public:
     void TickUpdate() override { g_sink = g_sink + 1; }
 };
 
-// Floor: a plain loop over std::function of the same size.
-void BM_FunctionLoopFloor(benchmark::State& state) {
-    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
-    for (auto _ : state)
-        for (auto& f : fns) f();
-    state.SetItemsProcessed(state.iterations() * kTicks);
-}
-BENCHMARK(BM_FunctionLoopFloor);
 
 void BM_GameManagerFrameList(benchmark::State& state) {
     Log::SetStdout(false);
