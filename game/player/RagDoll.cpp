@@ -1,6 +1,7 @@
 #include "game/player/RagDoll.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
