@@ -89,7 +89,7 @@ void BM_Boxes_Instanced1000(benchmark::State& state) {
     state.counters["drawCalls"] = rig.renderer->stats().meshDrawCalls;
     state.counters["instances"] = rig.renderer->stats().instances;
 }
-BENCHMARK(BM_Boxes_Instanced1000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Boxes_Instanced1000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // Floor: one copy of one mesh that already holds the 1,000 boxes' vertices.
 void BM_Boxes_Floor_OneMergedMesh(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_Boxes_Floor_OneMergedMesh(benchmark::State& state) {
     }
     state.counters["drawCalls"] = rig.renderer->stats().meshDrawCalls;
 }
-BENCHMARK(BM_Boxes_Floor_OneMergedMesh)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Boxes_Floor_OneMergedMesh)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 // A city block: 12 x 12 buildings on streets, lamp posts, and 51 characters of 10 parts each.
 void BuildCity(Rig& rig) {
@@ -168,7 +168,7 @@ void BM_City_FullFrame(benchmark::State& state) {
     state.counters["triangles"] = double(rig.renderer->stats().triangles);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_City_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_City_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Floor: the same visible meshes, already gathered and sorted, drawn instanced with no light,
 // no shadows, no fog and a neutral look.
@@ -189,18 +189,6 @@ void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
     state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
     state.counters["instances"] = rig.renderer->stats().instances;
 }
-BENCHMARK(BM_City_Floor_MinimalInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_City_Floor_MinimalInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
-namespace {
-void BM_Probe_EmptyFrame(benchmark::State& state) {
-    Rig rig(1280, 720, 0);
-    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
-    CityCamera(rig);
-    for (auto _ : state) {
-        rig.renderer->RenderFrame(false);
-        rig.renderer->Finish();
-    }
-}
-BENCHMARK(BM_Probe_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-}  // namespace

@@ -127,18 +127,25 @@ void BuildQuad(Mesh& m) {
 
 Mesh::Mesh() : id_(g_nextMeshId++) {}
 
+void Mesh::UpdateBounds() const {
+    if (boundsVersion_ == version_ && boundsCount_ == vertices.size()) return;
+    boundsVersion_ = version_;
+    boundsCount_ = vertices.size();
+    min_ = max_ = vertices.empty() ? Vec3(0.0f) : vertices[0].position;
+    for (const Vertex& v : vertices) {
+        min_ = glm::min(min_, v.position);
+        max_ = glm::max(max_, v.position);
+    }
+}
+
 Vec3 Mesh::boundsMin() const {
-    if (vertices.empty()) return Vec3(0.0f);
-    Vec3 lo = vertices[0].position;
-    for (const Vertex& v : vertices) lo = glm::min(lo, v.position);
-    return lo;
+    UpdateBounds();
+    return min_;
 }
 
 Vec3 Mesh::boundsMax() const {
-    if (vertices.empty()) return Vec3(0.0f);
-    Vec3 hi = vertices[0].position;
-    for (const Vertex& v : vertices) hi = glm::max(hi, v.position);
-    return hi;
+    UpdateBounds();
+    return max_;
 }
 
 const char* PrimitiveName(PrimitiveType type) {

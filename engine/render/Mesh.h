@@ -33,7 +33,7 @@ public:
     uint32_t version() const { return version_; }
     uint64_t id() const { return id_; }
     size_t triangleCount() const { return indices.size() / 3; }
-    // Axis-aligned bounds of the vertices (zero box when empty).
+    // Axis-aligned bounds of the vertices (zero box when empty); cached until MarkChanged.
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
 
@@ -44,8 +44,12 @@ public:
     Mesh();
 
 private:
+    void UpdateBounds() const;
     uint32_t version_ = 0;
     uint64_t id_;
+    mutable Vec3 min_{0.0f}, max_{0.0f};
+    mutable uint32_t boundsVersion_ = ~0u;
+    mutable size_t boundsCount_ = 0;
 };
 
 const char* PrimitiveName(PrimitiveType type);

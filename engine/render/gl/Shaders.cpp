@@ -56,12 +56,8 @@ layout(location = 0) out vec4 fragColor;
 float ShadowFactor(vec3 n) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-    // Four bilinear compares half a texel apart: a 3x3-texel soft edge for four fetches.
-    vec2 h = uShadowTexel * 0.5;
-    float lit = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-h.x, -h.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(h.x, -h.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(-h.x, h.y), p.z - bias)) +
-                        texture(uShadowMap, vec3(p.xy + vec2(h.x, h.y), p.z - bias)));
+    // One bilinear compare (linear filtering on the depth map): a 2x2-texel soft edge.
+    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
     // Outside the map (or past its far side) nothing is shadowed.
     vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
     lit = mix(1.0, lit, inside.x * inside.y * inside.z);
