@@ -190,5 +190,18 @@ void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
     state.counters["instances"] = rig.renderer->stats().instances;
 }
 BENCHMARK(BM_City_Floor_MinimalInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-}  // namespace
 
+// What the full frame spends on the main thread before any GL work: the scene gather.
+void BM_City_GatherOnly(benchmark::State& state) {
+    Rig rig(1280, 720, 1024);
+    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
+    CityCamera(rig);
+    BuildCity(rig);
+    for (auto _ : state) {
+        DrawList l;
+        GatherScene(*rig.engine, l);
+        benchmark::DoNotOptimize(l.opaque.data());
+    }
+}
+BENCHMARK(BM_City_GatherOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+}  // namespace
