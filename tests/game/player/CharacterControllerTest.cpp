@@ -159,6 +159,22 @@ TEST_F(CharacterControllerTest, FlightReleasesHeightAndTheFootIKLandingRestoresB
     EXPECT_EQ(rb->constraints, RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
 }
 
+TEST_F(CharacterControllerTest, FlyingFastShowsTheTrailsAndTheHeroSuit) {
+    Stand();
+    auto* mode = hero->GetComponentInChildren<HeroMode>();
+    GameObject* trail = hero->transform()->Find("TrailLeft")->gameObject();
+    cc->setFly(true);
+    cc->Move({0, 0, 0.5f}, false, 0, false);
+    EXPECT_TRUE(mode->isHeroModeOn);
+    EXPECT_FALSE(trail->activeSelf()) << "0.5 forward is not fast";
+    cc->Move({0, 0, 1}, false, 0, true);
+    EXPECT_TRUE(trail->activeSelf());
+    cc->setFly(false);
+    cc->Move({0, 0, 1}, false, 0, true);
+    EXPECT_FALSE(trail->activeSelf()) << "trails only in flight";
+    EXPECT_FALSE(mode->isHeroModeOn);
+}
+
 // The root-motion hook's velocity in the cases that do not depend on the clip.
 TEST_F(CharacterControllerTest, TheRootMotionHookSetsVelocityByCase) {
     Stand();

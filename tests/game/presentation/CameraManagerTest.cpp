@@ -1,5 +1,7 @@
 // The camera manager: look input to the orbit cameras, the pivot carried along and its pitch limit.
 #include "engine/camera/VirtualCamera.h"
+#include "game/presentation/CameraUpdateChanger.h"
+#include "game/presentation/MainCameraBlendController.h"
 #include "tests/game/player/HeroFixture.h"
 
 namespace herotest {
@@ -103,6 +105,30 @@ TEST_F(CameraManagerTest, TheSettersReachTheBrain) {
     cm->BlendModeChange({CameraBlendStyle::Linear, 0.75f, {}});
     EXPECT_EQ(cm->CameraBrain->defaultBlend.style, CameraBlendStyle::Linear);
     EXPECT_FLOAT_EQ(cm->CameraBrain->defaultBlend.time, 0.75f);
+}
+
+TEST_F(CameraManagerTest, EventListHelpersSetTheUpdateMethodBlendAndHeadings) {
+    Load(R"(  - name: Helpers
+    components:
+      - type: CameraUpdateChanger
+        m_UpdateMethod: LateUpdate
+      - type: MainCameraBlendController
+)");
+    Frames(1);
+    GameObject* helpers = engine.Find("Helpers");
+    helpers->GetComponent<CameraUpdateChanger>()->ChangeCameraUpdateMode();
+    EXPECT_EQ(cm->CameraBrain->updateMethod, BrainUpdateMethod::LateUpdate);
+    auto* blend = helpers->GetComponent<MainCameraBlendController>();
+    blend->setCamera();
+    EXPECT_EQ(cm->CameraBrain->defaultBlend.style, CameraBlendStyle::HardIn);
+    EXPECT_FLOAT_EQ(cm->CameraBrain->defaultBlend.time, 0.5f);
+    EXPECT_TRUE(cm->CameraBrain->enabled());
+    input->CanControl = false;
+    hero->transform()->setLocalEulerAngles({0, 200, 0});
+    const Quat pivot = Pivot()->rotation();
+    blend->CameraResetBack();
+    for (auto& cam : cm->MainCamera) EXPECT_NEAR(cam->headingAxis.value, -160.0f, 1e-3f);
+    EXPECT_EQ(Pivot()->rotation(), pivot) << "the pivot is left alone";
 }
 
 TEST_F(CameraManagerTest, FewerThanTwoOrbitCamerasLogOneErrorAndTheHeroStillMoves) {
