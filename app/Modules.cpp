@@ -38,6 +38,7 @@
 #include "engine/services/DataDir.h"
 #endif
 #ifdef QV_HAS_RENDER
+#include "engine/render/ColliderPointer.h"
 #include "engine/render/RenderModule.h"
 #endif
 #if defined(QV_HAS_ANIMATION)
@@ -121,6 +122,9 @@ void InstallServices(engine::Engine& engine, bool headless) {
 #ifdef QV_HAS_NAVIGATION
     engine::InstallNavigation(engine);
     engine::NavMesh::SetCacheDirectory(engine::DataDir::Get() + "/navmesh");
+#endif
+#if defined(QV_HAS_RENDER) && defined(QV_HAS_PHYSICS)
+    engine::InstallColliderPointer(engine);  // taps on 3D objects, also for scripted pointers headless
 #endif
 #if defined(QV_HAS_ANIMATION) && defined(QV_HAS_PHYSICS)
     // Feet stand on what physics says is ground.
