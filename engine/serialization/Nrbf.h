@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/serialization/SharedList.h"
+
 namespace engine::nrbf {
 
 enum class RecordType : uint8_t {
@@ -84,13 +86,14 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;  // Primitive / PrimitiveArray
     std::string className;                          // SystemClass / Class
     int32_t libraryId = 0;                          // Class
+    bool operator==(const MemberType&) const = default;
 };
 
 struct ClassObject {
     std::string name;
     int32_t libraryId = 0;  // 0 for system classes
-    std::vector<std::string> memberNames;
-    std::vector<MemberType> memberTypes;
+    SharedList<std::string> memberNames;  // shared by the instances of a class in a decoded graph
+    SharedList<MemberType> memberTypes;
     std::vector<Value> values;
 };
 struct StringObject {
@@ -122,6 +125,9 @@ struct DecodeLimits {
     // stream of any size may use; repeated class metadata and runs of nulls are charged too.
     size_t maxMemoryPerByte = 64;
     size_t minMemoryBudget = 1u << 20;
+    // Streams longer than this are checked whole before any of the graph is built, so that a
+    // hostile one costs a parse and no allocation; shorter ones are checked as they are built.
+    size_t checkFirstAbove = 64u << 10;
 };
 
 // Decodes a whole stream (header to message end). On failure returns false with one line in error.

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/serialization/Nrbf.h"
 
@@ -34,7 +36,8 @@ public:
         pos_ += 8;
         return int64_t(u);
     }
-    std::string String() {
+    // A length-prefixed string's byte range (7-bit encoded length), checked against what is left.
+    std::string_view StringView() {
         uint32_t n = 0;
         for (int i = 0;; ++i) {
             if (i == 5) Fail("string length takes more than five bytes");
@@ -44,12 +47,13 @@ public:
             if (!(b & 0x80)) break;
         }
         if (n > remaining()) Fail("string length " + std::to_string(n) + " runs past the end");
-        std::string s(reinterpret_cast<const char*>(b_.data() + pos_), n);
+        std::string_view s(reinterpret_cast<const char*>(b_.data() + pos_), n);
         pos_ += n;
         return s;
     }
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw DecodeFailure{"at byte " + std::to_string(pos_) + ": " + what};
+    [[noreturn]] void Fail(const std::string& what) const { FailAt(pos_, what); }
+    [[noreturn]] static void FailAt(size_t pos, const std::string& what) {
+        throw DecodeFailure{"at byte " + std::to_string(pos) + ": " + what};
     }
 
 private:
@@ -60,20 +64,32 @@ private:
     size_t pos_ = 0;
 };
 
-// One object being filled: its member (or element) values come next in the stream.
+// One object being filled: its member (or element) values come next in the stream. Pointers
+// stay valid while the graph grows (map nodes and deque elements do not move).
 struct Frame {
-    int32_t id;
+    std::vector<Value>* values = nullptr;  // the class's values or the array's elements; null while checking
+    const MemberType* members = nullptr;   // a class's member types; null for an array
+    const MemberType* item = nullptr;      // an array's element type
     size_t next = 0;
     size_t count = 0;
-    bool isArray = false;
+    bool isArray() const { return members == nullptr; }
+    const MemberType& type() const { return members ? members[next] : *item; }
 };
 
+// Reads a whole stream. Checking builds nothing: it parses every record, applies every limit
+// (charging the memory the graph would take), and verifies ids and references. Building runs on
+// a stream that passed the check and fills the graph. A large hostile stream is thus refused at
+// parsing speed, before anything is allocated for it; small streams do both in one pass.
 class Decoder {
 public:
-    Decoder(std::span<const uint8_t> bytes, Graph& g, const DecodeLimits& limits)
+    enum class Mode { Check, Build, CheckAndBuild };
+
+    Decoder(std::span<const uint8_t> bytes, Graph& g, const DecodeLimits& limits, Mode mode)
         : in_(bytes),
           g_(g),
           limits_(limits),
+          build_(mode != Mode::Check),
+          check_(mode != Mode::Build),
           budget_(bytes.size() * limits.maxValuesPerByte + 64),
           memory_(std::max(limits.minMemoryBudget, bytes.size() * limits.maxMemoryPerByte)) {}
 
@@ -93,11 +109,17 @@ public:
             if (!TopLevel(t)) in_.Fail("record type " + std::to_string(int(t)) + " cannot stand at the top level");
         }
         if (in_.remaining()) in_.Fail(std::to_string(in_.remaining()) + " bytes after the message end");
-        if (!g_.Find(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
-        for (auto& [id, o] : g_.objects) CheckRefs(o);
+        if (!build_) CheckIds();
+        if (build_ && check_) CheckGraphRefs();
     }
 
 private:
+    struct IdAt {
+        int32_t id;
+        size_t pos;  // where the object's record starts
+        bool operator<(const IdAt& o) const { return id < o.id || (id == o.id && pos < o.pos); }
+    };
+
     void Spend(size_t n) {
         if (n > budget_) in_.Fail("more values than a stream of this size can hold");
         budget_ -= n;
@@ -107,31 +129,73 @@ private:
         if (bytes > memory_) in_.Fail("the decoded graph would need more memory than a stream of this size may use");
         memory_ -= bytes;
     }
-    static size_t TextCost(const std::string& s) { return sizeof(std::string) + s.size(); }
-    static size_t TypeCost(const MemberType& t) { return sizeof(MemberType) + t.className.size(); }
+    static size_t TextCost(std::string_view s) { return sizeof(std::string) + s.size(); }
     RecordType NextRecord() {
         if (++records_ > limits_.maxRecords) in_.Fail("more than " + std::to_string(limits_.maxRecords) + " records");
         return RecordType(in_.U8());
     }
-    void AddObject(int32_t id, Object o) {
+
+    // Creates the object (when building); make() gives its content.
+    template <class Make>
+    Object* AddObject(int32_t id, size_t recordPos, Make&& make) {
         if (id == 0) in_.Fail("object id 0");
-        Charge(sizeof(Object) + kNodeCost);
-        if (!g_.objects.emplace(id, std::move(o)).second) in_.Fail("object id " + std::to_string(id) + " used twice");
+        Charge(sizeof(Object) + kNodeCost + sizeof(IdAt));
+        if (!build_) {
+            ids_.push_back({id, recordPos});
+            return nullptr;
+        }
+        auto& objects = g_.objects;
+        // Writers number objects as they go: most ids come in rising order and append at the end.
+        if (objects.empty() || lastId_ < id) {
+            lastId_ = id;
+            return &objects.emplace_hint(objects.end(), id, make())->second;
+        }
+        auto [it, fresh] = objects.emplace(id, make());
+        if (!fresh) In::FailAt(recordPos, "object id " + std::to_string(id) + " used twice");
+        return &it->second;
     }
     std::string ReadText() {
-        std::string s = in_.String();
+        std::string_view s = in_.StringView();
         Charge(s.size());
-        return s;
+        return std::string(s);
     }
-    void CheckRefs(const Object& o) const {
-        auto check = [&](const Value& v) {
-            if (v.kind == Value::Kind::Ref && !g_.Find(v.ref))
-                throw DecodeFailure{"reference to missing object " + std::to_string(v.ref)};
+    // A string value: kept when building, only measured when checking.
+    std::string ReadValueText() {
+        std::string_view s = in_.StringView();
+        Charge(s.size());
+        return build_ ? std::string(s) : std::string();
+    }
+
+    // The same once the graph is built: ids were unique as they were added.
+    void CheckGraphRefs() const {
+        if (!g_.Find(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
+        for (int32_t r : refs_)
+            if (!g_.Find(r)) throw DecodeFailure{"reference to missing object " + std::to_string(r)};
+    }
+
+    // After a checked stream: ids are unique, the root exists and every reference names an
+    // object (a bitmap over the ids when they are dense, as writers number them; else a search).
+    void CheckIds() {
+        if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
+        for (size_t i = 1; i < ids_.size(); ++i)
+            if (ids_[i].id == ids_[i - 1].id) In::FailAt(ids_[i].pos, "object id " + std::to_string(ids_[i].id) + " used twice");
+        auto exists = [&](int32_t id) {
+            return std::binary_search(ids_.begin(), ids_.end(), IdAt{id, 0},
+                                      [](const IdAt& a, const IdAt& b) { return a.id < b.id; });
         };
-        if (auto* c = std::get_if<ClassObject>(&o))
-            for (auto& v : c->values) check(v);
-        if (auto* a = std::get_if<ArrayObject>(&o))
-            for (auto& v : a->elements) check(v);
+        if (!exists(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
+        const int64_t low = ids_.front().id, range = int64_t(ids_.back().id) - low + 1;
+        auto missing = [](int32_t r) { return DecodeFailure{"reference to missing object " + std::to_string(r)}; };
+        if (range <= int64_t(4 * ids_.size() + 64)) {
+            Charge(size_t(range) / 8);
+            std::vector<bool> present(size_t(range), false);
+            for (const IdAt& x : ids_) present[size_t(x.id - low)] = true;
+            for (int32_t r : refs_)
+                if (r < low || int64_t(r) - low >= range || !present[size_t(r - low)]) throw missing(r);
+            return;
+        }
+        for (int32_t r : refs_)
+            if (!exists(r)) throw missing(r);
     }
 
     MemberType ReadTypeInfo(BinaryType bt) {
@@ -206,7 +270,7 @@ private:
             case PrimitiveType::Char:
             case PrimitiveType::Decimal:
                 v.kind = Value::Kind::Text;
-                v.text = ReadText();
+                v.text = ReadValueText();
                 break;
             default: in_.Fail("bad primitive type " + std::to_string(int(p)));
         }
@@ -215,30 +279,26 @@ private:
 
     // Class records (all four forms) and ClassWithId: creates the object and a frame for its members.
     int32_t ReadClass(RecordType t) {
-        ClassObject c;
+        const size_t start = in_.pos() - 1;
         int32_t id = in_.I32();
+        const ClassObject* meta = nullptr;
         if (t == RecordType::ClassWithId) {
             int32_t metaId = in_.I32();
             auto it = meta_.find(metaId);
             if (it == meta_.end()) in_.Fail("ClassWithId refers to unknown class metadata " + std::to_string(metaId));
-            const ClassObject& m = it->second;
-            // Each instance carries its own copy of the metadata: charge it, or a long member list
-            // repeated by ten-byte records would grow without bound.
-            size_t cost = TextCost(m.name);
-            for (auto& n : m.memberNames) cost += TextCost(n);
-            for (auto& mt : m.memberTypes) cost += TypeCost(mt);
-            Charge(cost);
-            if (m.memberNames.size() > in_.remaining()) in_.Fail("class " + m.name + " has more members than bytes left");
-            c.name = m.name;
-            c.libraryId = m.libraryId;
-            c.memberNames = m.memberNames;
-            c.memberTypes = m.memberTypes;
+            meta = &it->second;
+            // Instances share the member lists; only the name is copied.
+            Charge(TextCost(meta->name));
+            if (meta->memberNames.size() > in_.remaining()) in_.Fail("class " + meta->name + " has more members than bytes left");
         } else {
+            ClassObject c;
             c.name = ReadText();
             int32_t count = in_.I32();
             if (count < 0 || size_t(count) > in_.remaining()) in_.Fail("member count " + std::to_string(count) + " is impossible here");
             Spend(size_t(count) * 3);
             Charge(size_t(count) * (sizeof(std::string) + sizeof(MemberType)));
+            c.memberNames.reserve(size_t(count));
+            c.memberTypes.reserve(size_t(count));
             for (int32_t i = 0; i < count; ++i) c.memberNames.push_back(ReadText());
             bool typed = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
             std::vector<BinaryType> bts(size_t(count), BinaryType::Object);
@@ -249,23 +309,26 @@ private:
                 c.libraryId = in_.I32();
                 if (!g_.libraries.count(c.libraryId)) in_.Fail("class " + c.name + " names an unknown library");
             }
-            size_t cost = TextCost(c.name) + kNodeCost;
-            for (auto& n : c.memberNames) cost += TextCost(n);
-            for (auto& mt : c.memberTypes) cost += TypeCost(mt);
-            Charge(cost);
-            meta_[id] = ClassObject{c.name, c.libraryId, c.memberNames, c.memberTypes, {}};
+            Charge(TextCost(c.name) + kNodeCost);
+            // Frames of open objects point into their metadata: an entry is never replaced.
+            auto [it, fresh] = meta_.try_emplace(id, std::move(c));
+            if (!fresh) In::FailAt(start, "object id " + std::to_string(id) + " used twice");
+            meta = &it->second;
         }
-        size_t n = c.memberNames.size();
+        const size_t n = meta->memberNames.size();
         Spend(n);
         Charge(n * sizeof(Value));
-        c.values.resize(n);
-        AddObject(id, std::move(c));
-        pendingFrame_ = n ? std::optional<Frame>(Frame{id, 0, n, false}) : std::nullopt;
+        Object* added = AddObject(id, start, [&] {
+            return Object(ClassObject{meta->name, meta->libraryId, meta->memberNames, meta->memberTypes, std::vector<Value>(n)});
+        });
+        std::vector<Value>* values = added ? &std::get<ClassObject>(*added).values : nullptr;
+        pendingFrame_ = n ? std::optional<Frame>(Frame{values, meta->memberTypes.begin(), nullptr, 0, n}) : std::nullopt;
         return id;
     }
 
     int32_t ReadArray(RecordType t) {
-        ArrayObject a;
+        const size_t start = in_.pos() - 1;
+        MemberType item;
         int32_t id = in_.I32();
         int64_t length = 0;
         if (t == RecordType::BinaryArray) {
@@ -273,25 +336,92 @@ private:
             int32_t rank = in_.I32();
             if (kind != 0 || rank != 1) in_.Fail("only single-dimension arrays are supported");
             length = in_.I32();
-            a.item = ReadTypeInfo(BinaryType(in_.U8()));
+            item = ReadTypeInfo(BinaryType(in_.U8()));
         } else {
             length = in_.I32();
-            if (t == RecordType::ArraySingleObject) a.item.binary = BinaryType::Object;
-            if (t == RecordType::ArraySingleString) a.item.binary = BinaryType::String;
-            if (t == RecordType::ArraySinglePrimitive) {
-                a.item.binary = BinaryType::Primitive;
-                a.item = ReadTypeInfo(BinaryType::Primitive);
-            }
+            if (t == RecordType::ArraySingleObject) item.binary = BinaryType::Object;
+            if (t == RecordType::ArraySingleString) item.binary = BinaryType::String;
+            if (t == RecordType::ArraySinglePrimitive) item = ReadTypeInfo(BinaryType::Primitive);
         }
         if (length < 0 || size_t(length) > limits_.maxArrayLength) in_.Fail("array length " + std::to_string(length) + " is out of range");
-        if (a.item.binary == BinaryType::Primitive && size_t(length) * MinBytes(a.item.primitive) > in_.remaining())
+        if (item.binary == BinaryType::Primitive && size_t(length) * MinBytes(item.primitive) > in_.remaining())
             in_.Fail("array length " + std::to_string(length) + " runs past the end");
         Spend(size_t(length));
+        Charge(sizeof(MemberType));
         // Elements are stored as they are read, never allocated from the declared length: a run of
         // nulls is the only way to write many elements in few bytes, and it is charged as it comes.
-        AddObject(id, std::move(a));
-        pendingFrame_ = length ? std::optional<Frame>(Frame{id, 0, size_t(length), true}) : std::nullopt;
+        const MemberType* itemType = nullptr;
+        std::vector<Value>* values = nullptr;
+        if (build_) {
+            auto& a = std::get<ArrayObject>(*AddObject(id, start, [&] { return Object(ArrayObject{std::move(item), {}}); }));
+            itemType = &a.item;
+            values = &a.elements;
+        } else {
+            AddObject(id, start, [] { return Object(); });
+            itemType = Keep(std::move(item));
+        }
+        pendingFrame_ = length ? std::optional<Frame>(Frame{values, nullptr, itemType, 0, size_t(length)}) : std::nullopt;
         return id;
+    }
+
+    // A lasting copy of an array's element type while checking; plain types share one table.
+    const MemberType* Keep(MemberType t) {
+        static const std::vector<MemberType> plain = [] {
+            std::vector<MemberType> v;
+            for (int b = 0; b < 8; ++b)
+                for (int p = 0; p < 19; ++p) v.push_back(MemberType{BinaryType(b), PrimitiveType(p), "", 0});
+            return v;
+        }();
+        if (t.className.empty() && t.libraryId == 0 && uint8_t(t.binary) < 8 && uint8_t(t.primitive) < 19)
+            return &plain[size_t(t.binary) * 19 + size_t(t.primitive)];
+        if (!items_) items_.emplace();
+        return &items_->emplace_back(std::move(t));
+    }
+
+    // Checks a primitive value and steps over it (checking needs no Value).
+    void SkipPrimitive(PrimitiveType p) {
+        switch (p) {
+            case PrimitiveType::Boolean:
+                if (in_.U8() > 1) in_.Fail("a Boolean byte is 0 or 1");
+                return;
+            case PrimitiveType::Byte:
+            case PrimitiveType::SByte: in_.U8(); return;
+            case PrimitiveType::Int16:
+            case PrimitiveType::UInt16:
+                in_.U8();
+                in_.U8();
+                return;
+            case PrimitiveType::Int32:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::Single: in_.I32(); return;
+            case PrimitiveType::Int64:
+            case PrimitiveType::UInt64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+            case PrimitiveType::Double: in_.I64(); return;
+            case PrimitiveType::Char:
+            case PrimitiveType::Decimal: Charge(in_.StringView().size()); return;
+            default: in_.Fail("bad primitive type " + std::to_string(int(p)));
+        }
+    }
+    // A primitive member or element: stored when building, checked and skipped when checking.
+    void StorePrimitive(PrimitiveType p) {
+        if (build_) {
+            Store(ReadPrimitive(p));
+            return;
+        }
+        SkipPrimitive(p);
+        Frame& fr = stack_.back();
+        if (fr.isArray()) Charge(sizeof(Value));
+        ++fr.next;
+    }
+
+    void ReadString() {
+        const size_t start = in_.pos() - 1;
+        int32_t id = in_.I32();
+        std::string s = ReadValueText();
+        AddObject(id, start, [&] { return Object(StringObject{std::move(s)}); });
+        lastString_ = id;
     }
 
     bool TopLevel(RecordType t) {
@@ -305,11 +435,7 @@ private:
                 ReadClass(t);
                 PushPending();
                 return true;
-            case RecordType::BinaryObjectString: {
-                int32_t id = in_.I32();
-                AddObject(id, StringObject{ReadText()});
-                return true;
-            }
+            case RecordType::BinaryObjectString: ReadString(); return true;
             case RecordType::BinaryArray:
             case RecordType::ArraySingleObject:
             case RecordType::ArraySingleString:
@@ -338,16 +464,23 @@ private:
     }
 
     // Stores the next value(s) of the top frame.
-    void Store(const Value& v, size_t repeat = 1) {
+    void Store(Value v, size_t repeat = 1) {
         Frame& fr = stack_.back();
-        Object& obj = g_.objects.at(fr.id);
-        if (auto* c = std::get_if<ClassObject>(&obj)) {
-            c->values[fr.next++] = v;
+        if (fr.isArray()) Charge(repeat * sizeof(Value));
+        if (check_ && v.kind == Value::Kind::Ref) {
+            Charge(sizeof(int32_t));
+            refs_.push_back(v.ref);
+        }
+        if (!build_) {
+            fr.next += repeat;
             return;
         }
-        Charge(repeat * sizeof(Value));
-        auto& elements = std::get<ArrayObject>(obj).elements;
-        elements.insert(elements.end(), repeat, v);
+        if (!fr.isArray())
+            (*fr.values)[fr.next] = std::move(v);
+        else if (repeat == 1)
+            fr.values->push_back(std::move(v));
+        else
+            fr.values->insert(fr.values->end(), repeat, v);
         fr.next += repeat;
     }
 
@@ -375,15 +508,10 @@ private:
 
     // The next member or element of the top frame.
     void FillNext() {
-        const Frame f = stack_.back();
-        const Object& o = g_.objects.at(f.id);
-        MemberType type;
-        if (auto* c = std::get_if<ClassObject>(&o))
-            type = c->memberTypes[f.next];
-        else
-            type = std::get<ArrayObject>(o).item;
+        const Frame& f = stack_.back();  // valid until a frame is pushed, which comes last
+        const MemberType& type = f.type();
         if (type.binary == BinaryType::Primitive) {
-            Store(ReadPrimitive(type.primitive));
+            StorePrimitive(type.primitive);
             PopDone();
             return;
         }
@@ -392,24 +520,18 @@ private:
             case RecordType::ObjectNull: Store(Value::Null()); break;
             case RecordType::ObjectNullMultiple256:
             case RecordType::ObjectNullMultiple: {
-                if (!f.isArray) in_.Fail("a run of nulls inside a class record");
+                if (!f.isArray()) in_.Fail("a run of nulls inside a class record");
                 size_t run = t == RecordType::ObjectNullMultiple256 ? in_.U8() : size_t(uint32_t(in_.I32()));
                 if (run == 0 || run > f.count - f.next) in_.Fail("null run of " + std::to_string(run) + " overruns the array");
                 Store(Value::Null(), run);
                 break;
             }
             case RecordType::MemberReference: Store(Value::Ref(in_.I32())); break;
-            case RecordType::MemberPrimitiveTyped: {
-                PrimitiveType p = PrimitiveType(in_.U8());
-                Store(ReadPrimitive(p));
+            case RecordType::MemberPrimitiveTyped: StorePrimitive(PrimitiveType(in_.U8())); break;
+            case RecordType::BinaryObjectString:
+                ReadString();
+                Store(Value::Ref(lastString_));
                 break;
-            }
-            case RecordType::BinaryObjectString: {
-                int32_t sid = in_.I32();
-                AddObject(sid, StringObject{ReadText()});
-                Store(Value::Ref(sid));
-                break;
-            }
             case RecordType::BinaryLibrary: ReadLibrary(); return;  // the value itself follows
             case RecordType::ClassWithId:
             case RecordType::SystemClassWithMembers:
@@ -437,11 +559,18 @@ private:
     In in_;
     Graph& g_;
     DecodeLimits limits_;
+    bool build_;  // fill the graph
+    bool check_;  // collect references (and, when not building, ids) to verify at the end
     size_t budget_;
     size_t memory_;
     size_t records_ = 0;
+    int32_t lastId_ = 0;      // the highest id so far (building)
+    int32_t lastString_ = 0;  // the id of the string just read
+    std::vector<IdAt> ids_;      // every object's id (checking)
+    std::vector<int32_t> refs_;  // every reference stored (checking)
+    std::optional<std::deque<MemberType>> items_;  // arrays' class element types (checking; building keeps them in the graph)
     std::vector<Frame> stack_;
-    std::map<int32_t, ClassObject> meta_;  // class metadata by the id of the object that declared it
+    std::unordered_map<int32_t, ClassObject> meta_;  // class metadata by the id of the object that declared it
     std::optional<Frame> pendingFrame_;
 };
 
@@ -454,7 +583,15 @@ bool Decode(std::span<const uint8_t> bytes, Graph& out, std::string& error, cons
         return false;
     }
     try {
-        Decoder(bytes, out, limits).Run();
+        if (bytes.size() <= limits.checkFirstAbove) {
+            Decoder(bytes, out, limits, Decoder::Mode::CheckAndBuild).Run();
+            return true;
+        }
+        {
+            Graph libraries;  // the check fills in only the libraries, which class records name
+            Decoder(bytes, libraries, limits, Decoder::Mode::Check).Run();
+        }
+        Decoder(bytes, out, limits, Decoder::Mode::Build).Run();
         return true;
     } catch (const DecodeFailure& f) {
         error = f.what;

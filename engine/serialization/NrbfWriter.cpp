@@ -1,6 +1,7 @@
 #include <cstring>
-#include <deque>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <stdexcept>
 
 #include "engine/serialization/Nrbf.h"
@@ -36,19 +37,29 @@ public:
 
 class Encoder {
 public:
-    explicit Encoder(const Graph& g) : g_(g) {}
+    // Graphs number their objects densely as a rule; then lookups and marks are plain arrays.
+    explicit Encoder(const Graph& g) : g_(g) {
+        if (g.objects.empty()) return;
+        low_ = g.objects.begin()->first;
+        const int64_t range = int64_t(g.objects.rbegin()->first) - low_ + 1;
+        if (range > int64_t(4 * g.objects.size() + 64)) return;
+        index_.assign(size_t(range), nullptr);
+        for (auto& [id, o] : g.objects) index_[size_t(id - low_)] = &o;
+        marks_.assign(size_t(range), 0);
+    }
 
     std::vector<uint8_t> Run() {
+        out_.bytes.reserve(64 + 32 * g_.objects.size());
         out_.Record(RecordType::SerializedStreamHeader);
         out_.I32(g_.rootId);
         out_.I32(-1);  // header id
         out_.I32(1);   // major version
         out_.I32(0);   // minor version
+        Get(g_.rootId);
         Schedule(g_.rootId);
-        while (!queue_.empty()) {
-            int32_t id = queue_.front();
-            queue_.pop_front();
-            if (written_.count(id)) continue;
+        for (size_t next = 0; next < queue_.size(); ++next) {
+            int32_t id = queue_[next];
+            if (Has(id, kWritten)) continue;
             WriteTop(id);
         }
         out_.Record(RecordType::MessageEnd);
@@ -57,13 +68,30 @@ public:
 
 private:
     const Object& Get(int32_t id) const {
-        const Object* o = g_.Find(id);
+        const Object* o = nullptr;
+        if (index_.empty()) {
+            o = g_.Find(id);
+        } else if (int64_t at = int64_t(id) - low_; at >= 0 && at < int64_t(index_.size())) {
+            o = index_[size_t(at)];
+        }
         if (!o) throw std::invalid_argument("reference to a missing object " + std::to_string(id));
         return *o;
     }
+    enum : uint8_t { kWritten = 1, kScheduled = 2 };
+    // Marks of an object Get has found.
+    bool Has(int32_t id, uint8_t mark) const {
+        if (index_.empty()) return (mark == kWritten ? written_ : scheduled_).count(id) != 0;
+        return marks_[size_t(int64_t(id) - low_)] & mark;
+    }
+    void Mark(int32_t id, uint8_t mark) {
+        if (index_.empty())
+            (mark == kWritten ? written_ : scheduled_).insert(id);
+        else
+            marks_[size_t(int64_t(id) - low_)] |= mark;
+    }
     void Schedule(int32_t id) {
-        if (!written_.count(id) && !scheduled_.count(id)) {
-            scheduled_.insert(id);
+        if (!Has(id, kWritten) && !Has(id, kScheduled)) {
+            Mark(id, kScheduled);
             queue_.push_back(id);
         }
     }
@@ -130,11 +158,11 @@ private:
         }
         if (v.kind != Value::Kind::Ref) throw std::invalid_argument("a non-primitive member holds a primitive");
         const Object& o = Get(v.ref);
-        if (auto* s = std::get_if<StringObject>(&o); s && !written_.count(v.ref)) {
+        if (auto* s = std::get_if<StringObject>(&o); s && !Has(v.ref, kWritten)) {
             out_.Record(RecordType::BinaryObjectString);
             out_.I32(v.ref);
             out_.String(s->value);
-            written_.insert(v.ref);
+            Mark(v.ref, kWritten);
             return;
         }
         out_.Record(RecordType::MemberReference);
@@ -142,8 +170,8 @@ private:
         Schedule(v.ref);
     }
     void WriteTop(int32_t id) {
-        written_.insert(id);
         const Object& o = Get(id);
+        Mark(id, kWritten);
         if (auto* c = std::get_if<ClassObject>(&o)) {
             if (c->memberNames.size() != c->values.size() || c->memberTypes.size() != c->values.size())
                 throw std::invalid_argument("class " + c->name + ": members, types and values differ in number");
@@ -214,9 +242,13 @@ private:
 
     const Graph& g_;
     Out out_;
-    std::deque<int32_t> queue_;
-    std::set<int32_t> written_, scheduled_, libsWritten_;
-    std::map<std::string, int32_t> classMeta_;
+    std::vector<int32_t> queue_;  // first come, first written
+    int32_t low_ = 0;
+    std::vector<const Object*> index_;  // by id - low_, when the ids are dense
+    std::vector<uint8_t> marks_;
+    std::set<int32_t> written_, scheduled_;  // otherwise
+    std::unordered_set<int32_t> libsWritten_;
+    std::unordered_map<std::string, int32_t> classMeta_;
 };
 
 }  // namespace

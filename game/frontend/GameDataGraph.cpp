@@ -1,8 +1,8 @@
 #include "game/frontend/GameDataGraph.h"
 
-#include <deque>
-#include <functional>
 #include <unordered_map>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace game {
@@ -13,6 +13,7 @@ using nrbf::BinaryType;
 using nrbf::ClassObject;
 using nrbf::MemberType;
 using nrbf::PrimitiveType;
+using nrbf::SharedList;
 using nrbf::StringObject;
 using nrbf::Value;
 
@@ -59,6 +60,27 @@ MemberType TypeOf(const Member& m) {
 
 // ---- writing --------------------------------------------------------------------------------
 
+// Member names and types of each class, built once and shared by every instance written.
+struct ClassMeta {
+    SharedList<std::string> names;
+    SharedList<MemberType> types;
+};
+template <size_t N>
+ClassMeta MakeMeta(const Member (&members)[N]) {
+    ClassMeta m;
+    for (const Member& member : members) {
+        m.names.push_back(member.name);
+        m.types.push_back(TypeOf(member));
+    }
+    return m;
+}
+
+// The element class of each array member.
+constexpr const char* ClassName(const EpisodeData*) { return "EpisodeData"; }
+constexpr const char* ClassName(const WeaponCategoriesData*) { return "WeaponCategoriesData"; }
+constexpr const char* ClassName(const WeaponSelectionData*) { return "WeaponSelectionData"; }
+constexpr const char* ClassName(const LevelData*) { return "LevelData"; }
+
 // Builds objects in the order a .NET writer meets them: a parent's references get the next ids,
 // and each object is filled when its turn in the queue comes.
 class GraphWriter {
@@ -67,44 +89,43 @@ public:
         g_.rootId = kRootId;
         g_.libraries[kLibraryId] = kSaveLibraryName;
         next_ = kLibraryId + 1;
-        queue_.emplace_back(kRootId, [this, &data] { return Write(data); });
-        while (!queue_.empty()) {
-            auto [id, make] = std::move(queue_.front());
-            queue_.pop_front();
-            g_.objects[id] = make();
+        jobs_.push_back({kRootId, [](GraphWriter& w, const void* p) { return nrbf::Object(w.Write(*static_cast<const GameData*>(p))); }, &data});
+        for (size_t j = 0; j < jobs_.size(); ++j) {
+            const Job job = jobs_[j];
+            g_.objects.try_emplace(job.id, job.make(*this, job.source));
         }
         return std::move(g_);
     }
 
 private:
-    template <size_t N>
-    static ClassObject Class(const char* name, const Member (&members)[N], std::vector<Value> values) {
-        ClassObject c;
-        c.name = name;
-        c.libraryId = kLibraryId;
-        for (const Member& m : members) {
-            c.memberNames.emplace_back(m.name);
-            c.memberTypes.push_back(TypeOf(m));
-        }
-        c.values = std::move(values);
-        return c;
+    struct Job {
+        int32_t id;
+        nrbf::Object (*make)(GraphWriter&, const void*);
+        const void* source;
+    };
+
+    static ClassObject Class(const char* name, const ClassMeta& meta, std::vector<Value> values) {
+        return ClassObject{name, kLibraryId, meta.names, meta.types, std::move(values)};
     }
     template <class T>
     Value Later(const T& record) {
         int32_t id = next_++;
-        queue_.emplace_back(id, [this, &record] { return nrbf::Object(Write(record)); });
+        jobs_.push_back({id, [](GraphWriter& w, const void* p) { return nrbf::Object(w.Write(*static_cast<const T*>(p))); }, &record});
         return Value::Ref(id);
     }
     template <class T>
-    Value Array(const std::vector<T>& records, const char* elementClass) {
+    Value Array(const std::vector<T>& records) {
         int32_t id = next_++;
-        queue_.emplace_back(id, [this, &records, elementClass] {
-            ArrayObject a;
-            a.item = MemberType{BinaryType::Class, PrimitiveType::None, elementClass, kLibraryId};
-            a.elements.reserve(records.size());
-            for (const T& r : records) a.elements.push_back(Later(r));
-            return nrbf::Object(std::move(a));
-        });
+        jobs_.push_back({id,
+                         [](GraphWriter& w, const void* p) {
+                             const auto& items = *static_cast<const std::vector<T>*>(p);
+                             ArrayObject a;
+                             a.item = MemberType{BinaryType::Class, PrimitiveType::None, ClassName(static_cast<const T*>(nullptr)), kLibraryId};
+                             a.elements.reserve(items.size());
+                             for (const T& r : items) a.elements.push_back(w.Later(r));
+                             return nrbf::Object(std::move(a));
+                         },
+                         &records});
         return Value::Ref(id);
     }
     // Equal texts share one string object, as interned literals do.
@@ -118,32 +139,45 @@ private:
     }
 
     ClassObject Write(const GameData& d) {
-        return Class("GameData", kGameData,
+        static const ClassMeta meta = MakeMeta(kGameData);
+        return Class("GameData", meta,
                      {Later(d.m_PlayerData), Later(d.m_CharacterData), Later(d.m_WeaponData), Value::Int32(d.CurrentEpisode),
-                      Value::Int32(d.CurrentLevel), Array(d.m_EpisodeData, "EpisodeData")});
+                      Value::Int32(d.CurrentLevel), Array(d.m_EpisodeData)});
     }
-    ClassObject Write(const PlayerData& d) { return Class("PlayerData", kPlayerData, {Value::Int32(d.PlayerCoins)}); }
-    ClassObject Write(const CharacterData& d) { return Class("CharacterData", kCharacterData, {Value::Int32(d.CurrentCharacter)}); }
+    ClassObject Write(const PlayerData& d) {
+        static const ClassMeta meta = MakeMeta(kPlayerData);
+        return Class("PlayerData", meta, {Value::Int32(d.PlayerCoins)});
+    }
+    ClassObject Write(const CharacterData& d) {
+        static const ClassMeta meta = MakeMeta(kCharacterData);
+        return Class("CharacterData", meta, {Value::Int32(d.CurrentCharacter)});
+    }
     ClassObject Write(const WeaponData& d) {
-        return Class("WeaponData", kWeaponData,
+        static const ClassMeta meta = MakeMeta(kWeaponData);
+        return Class("WeaponData", meta,
                      {Value::Int32(d.CurrentLightWeapon), Value::Int32(d.CurrentHeavyWeapon), Value::Int32(d.CurrentRangedWeapon),
-                      Array(d.m_Weapons, "WeaponCategoriesData")});
+                      Array(d.m_Weapons)});
     }
     ClassObject Write(const WeaponCategoriesData& d) {
-        return Class("WeaponCategoriesData", kWeaponCategoriesData, {Array(d.Weapon, "WeaponSelectionData")});
+        static const ClassMeta meta = MakeMeta(kWeaponCategoriesData);
+        return Class("WeaponCategoriesData", meta, {Array(d.Weapon)});
     }
     ClassObject Write(const WeaponSelectionData& d) {
-        return Class("WeaponSelectionData", kWeaponSelectionData, {Text(d.Name), Value::Bool(d.unlock)});
+        static const ClassMeta meta = MakeMeta(kWeaponSelectionData);
+        return Class("WeaponSelectionData", meta, {Text(d.Name), Value::Bool(d.unlock)});
     }
     ClassObject Write(const EpisodeData& d) {
-        return Class("EpisodeData", kEpisodeData,
-                     {Value::Int32(d.EpisodeTotalLevel), Value::Bool(d.Unlock), Array(d.m_LevelData, "LevelData")});
+        static const ClassMeta meta = MakeMeta(kEpisodeData);
+        return Class("EpisodeData", meta, {Value::Int32(d.EpisodeTotalLevel), Value::Bool(d.Unlock), Array(d.m_LevelData)});
     }
-    ClassObject Write(const LevelData& d) { return Class("LevelData", kLevelData, {Text(d.LevelSceneName), Value::Bool(d.Unlock)}); }
+    ClassObject Write(const LevelData& d) {
+        static const ClassMeta meta = MakeMeta(kLevelData);
+        return Class("LevelData", meta, {Text(d.LevelSceneName), Value::Bool(d.Unlock)});
+    }
 
     nrbf::Graph g_;
     int32_t next_ = 0;
-    std::deque<std::pair<int32_t, std::function<nrbf::Object()>>> queue_;
+    std::vector<Job> jobs_;
     std::unordered_map<std::string, int32_t> strings_;
 };
 
@@ -168,10 +202,19 @@ struct Where {
 
 class GraphReader {
 public:
-    explicit GraphReader(const nrbf::Graph& g) : g_(g) {}
+    // Writers number objects densely; then lookups and the visited marks are plain arrays.
+    explicit GraphReader(const nrbf::Graph& g) : g_(g) {
+        if (g.objects.empty()) return;
+        low_ = g.objects.begin()->first;
+        const int64_t range = int64_t(g.objects.rbegin()->first) - low_ + 1;
+        if (range > int64_t(4 * g.objects.size() + 64)) return;
+        index_.assign(size_t(range), nullptr);
+        for (auto& [id, o] : g.objects) index_[size_t(id - low_)] = &o;
+        visited_.assign(size_t(range), false);
+    }
 
     void Read(const ClassObject& root, GameData& out) {
-        seen_.insert(g_.rootId);
+        FirstVisit(g_.rootId);
         Where w;
         Check(root, "GameData", kGameData, w);
         Where m0{&w, "m_PlayerData"}, m1{&w, "m_CharacterData"}, m2{&w, "m_WeaponData"}, m5{&w, "m_EpisodeData"};
@@ -186,6 +229,19 @@ public:
 private:
     [[noreturn]] static void Fail(const Where& w, const std::string& what) { throw MapFailure{w.Path() + ": " + what}; }
 
+    const nrbf::Object* Lookup(int32_t id) const {
+        if (index_.empty()) return g_.Find(id);
+        const int64_t at = int64_t(id) - low_;
+        return at >= 0 && at < int64_t(index_.size()) ? index_[size_t(at)] : nullptr;
+    }
+    bool FirstVisit(int32_t id) {
+        if (index_.empty()) return seen_.insert(id).second;
+        auto slot = visited_[size_t(int64_t(id) - low_)];  // id is known to exist here
+        if (slot) return false;
+        slot = true;
+        return true;
+    }
+
     static const char* Describe(const nrbf::Object& o) {
         if (std::holds_alternative<StringObject>(o)) return "a string";
         if (std::holds_alternative<ArrayObject>(o)) return "an array";
@@ -197,31 +253,51 @@ private:
     const nrbf::Object& Follow(const Value& v, const Where& w, const char* expected, const char* name = "") {
         if (v.kind == Value::Kind::Null) Fail(w, std::string("expected ") + expected + name + ", found null");
         if (v.kind != Value::Kind::Ref) Fail(w, std::string("expected ") + expected + name + ", found a primitive value");
-        const nrbf::Object* o = g_.Find(v.ref);
+        const nrbf::Object* o = Lookup(v.ref);
         if (!o) Fail(w, "reference to missing object " + std::to_string(v.ref));
-        if (!std::holds_alternative<StringObject>(*o) && !seen_.insert(v.ref).second)
+        if (!std::holds_alternative<StringObject>(*o) && !FirstVisit(v.ref))
             Fail(w, "object " + std::to_string(v.ref) + " is referenced more than once (shared or cyclic)");
         return *o;
     }
 
+    // Whether a declared member type fits; records written without member types
+    // (ClassWithMembers) declare every member as Object.
+    static bool TypeFits(const MemberType& t, const Member& m) {
+        if (t.binary == BinaryType::Object) return true;
+        switch (m.kind) {
+            case Kind::Int32: return t.binary == BinaryType::Primitive && t.primitive == PrimitiveType::Int32;
+            case Kind::Boolean: return t.binary == BinaryType::Primitive && t.primitive == PrimitiveType::Boolean;
+            case Kind::String: return t.binary == BinaryType::String;
+            case Kind::Record: return t.binary == BinaryType::Class && t.className == m.className;
+            case Kind::Records: {
+                const std::string_view n = t.className, want = m.className;
+                return t.binary == BinaryType::Class && n.size() == want.size() + 2 && n.substr(0, want.size()) == want &&
+                       n.substr(want.size()) == "[]";
+            }
+        }
+        return false;
+    }
+
     template <size_t N>
-    static void Check(const ClassObject& c, const char* name, const Member (&members)[N], const Where& w) {
+    void Check(const ClassObject& c, const char* name, const Member (&members)[N], const Where& w) {
         if (c.name != name) Fail(w, std::string("expected a ") + name + " record, found class " + c.name);
         if (c.libraryId == 0) Fail(w, std::string("class ") + name + " is recorded as a system class");
-        if (c.memberNames.size() != N || c.values.size() != N)
+        if (c.memberNames.size() != N || c.values.size() != N || (!c.memberTypes.empty() && c.memberTypes.size() != N))
             Fail(w, std::string("class ") + name + " has " + std::to_string(c.memberNames.size()) + " members, expected " +
                         std::to_string(N));
-        for (size_t i = 0; i < N; ++i) {
+        // Instances of a decoded class share their member lists: those are checked once.
+        const std::tuple<const Member*, const void*, const void*> lists{members, c.memberNames.identity(), c.memberTypes.identity()};
+        const bool checked = std::get<1>(lists) && checkedLists_.count(lists);
+        for (size_t i = 0; i < N && !checked; ++i) {
             const Member& m = members[i];
             if (c.memberNames[i] != m.name)
                 Fail(w, std::string("member ") + std::to_string(i) + " of " + name + " is " + c.memberNames[i] + ", expected " + m.name);
+            if (!c.memberTypes.empty() && !TypeFits(c.memberTypes[i], m)) Fail(Where{&w, m.name}, "declared with the wrong type");
+        }
+        if (!checked && std::get<1>(lists)) checkedLists_.insert(lists);
+        for (size_t i = 0; i < N; ++i) {
+            const Member& m = members[i];
             const Where at{&w, m.name};
-            // Records written without member types (ClassWithMembers) declare every member as Object.
-            const MemberType& t = i < c.memberTypes.size() ? c.memberTypes[i] : MemberType{};
-            const MemberType want = TypeOf(m);
-            bool typeOk = t.binary == BinaryType::Object ||
-                          (t.binary == want.binary && t.primitive == want.primitive && t.className == want.className);
-            if (!typeOk) Fail(at, "declared with the wrong type");
             const Value& v = c.values[i];
             switch (m.kind) {
                 case Kind::Int32:
@@ -295,7 +371,11 @@ private:
     }
 
     const nrbf::Graph& g_;
-    std::unordered_set<int32_t> seen_;
+    int32_t low_ = 0;
+    std::vector<const nrbf::Object*> index_;  // by id - low_, when the ids are dense
+    std::vector<bool> visited_;
+    std::unordered_set<int32_t> seen_;  // otherwise
+    std::set<std::tuple<const Member*, const void*, const void*>> checkedLists_;  // member lists found right, per class
     size_t text_ = 0;
 };
 

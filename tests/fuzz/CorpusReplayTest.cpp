@@ -26,9 +26,13 @@ TEST(NrbfCorpus, EveryCommittedFileDecodesOrIsRejectedAsItsNameSays) {
         ++files;
         const std::string name = entry.path().filename().string();
         const std::vector<uint8_t> bytes = Slurp(entry.path());
-        Graph g;
-        std::string error;
+        Graph g, checkedFirst;
+        std::string error, error2;
         const bool decoded = Decode(bytes, g, error);
+        DecodeLimits wholeCheckFirst;
+        wholeCheckFirst.checkFirstAbove = 0;  // the path large streams take
+        EXPECT_EQ(Decode(bytes, checkedFirst, error2, wholeCheckFirst), decoded) << name << ": " << error << " / " << error2;
+        EXPECT_EQ(checkedFirst.objects.size(), g.objects.size()) << name;
         game::GameData record;
         std::string mapError;
         const game::GraphRead mapped = decoded ? game::GameDataFromGraph(g, record, mapError) : game::GraphRead::NotGameData;

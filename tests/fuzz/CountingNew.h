@@ -1,6 +1,7 @@
 #pragma once
 // Replaces the global operator new/delete with counting ones, for measuring the peak heap use of
 // a piece of code. Include in exactly one source file of a program.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -9,18 +10,21 @@
 
 namespace counting_new {
 
-inline std::atomic<size_t> g_current{0};
-inline std::atomic<size_t> g_peak{0};
+// Counting is on only while a Window is alive, so that timed code pays nothing for it.
+inline std::atomic<bool> g_on{false};
+inline std::atomic<int64_t> g_current{0};
+inline std::atomic<int64_t> g_peak{0};
 
 inline void Note(void* p) {
-    if (!p) return;
-    size_t now = g_current.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-    size_t peak = g_peak.load();
+    if (!p || !g_on.load(std::memory_order_relaxed)) return;
+    const int64_t n = int64_t(malloc_usable_size(p));
+    const int64_t now = g_current.fetch_add(n) + n;
+    int64_t peak = g_peak.load();
     while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
     }
 }
 inline void Forget(void* p) {
-    if (p) g_current.fetch_sub(malloc_usable_size(p));
+    if (p && g_on.load(std::memory_order_relaxed)) g_current.fetch_sub(int64_t(malloc_usable_size(p)));
 }
 inline void* Allocate(size_t n, size_t align = 0) {
     void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n ? n : 1);
@@ -33,10 +37,20 @@ inline void Release(void* p) {
     std::free(p);
 }
 
-// Heap bytes in use now, and the most in use since the last ResetPeak.
-inline size_t Current() { return g_current.load(); }
-inline size_t Peak() { return g_peak.load(); }
-inline void ResetPeak() { g_peak.store(g_current.load()); }
+// The most heap the code run while it is alive held at once, beyond what was in use before.
+// Blocks allocated before and freed inside count against it; windows do not nest.
+class Window {
+public:
+    Window() {
+        g_current = 0;
+        g_peak = 0;
+        g_on = true;
+    }
+    ~Window() { g_on = false; }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    size_t Peak() const { return size_t(std::max<int64_t>(0, g_peak.load())); }
+};
 
 }  // namespace counting_new
 

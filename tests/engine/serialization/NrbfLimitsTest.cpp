@@ -84,19 +84,60 @@ TEST(NrbfLimits, HostileMegabytesAreRejectedInMemoryBoundedByTheirSize) {
     const Case cases[] = {
         {"nested arrays of the longest length", nrbf_streams::NestedArrays(kSize, int32_t(limits.maxArrayLength)), "more values"},
         {"deeply nested short arrays", nrbf_streams::NestedArrays(kSize, 2), "unexpected end"},
-        {"class metadata repeated by ClassWithId", nrbf_streams::RepeatedMetadata(kSize), "more memory"},
+        {"class metadata repeated by ClassWithId", nrbf_streams::RepeatedMetadata(kSize), "unexpected end"},
         {"runs of nulls", nrbf_streams::NullRuns(kSize), "more"},
         {"a huge string", nrbf_streams::HugeString(kSize), "string length"},
     };
     for (const Case& c : cases) {
-        const size_t before = counting_new::Current();
-        counting_new::ResetPeak();
-        const std::string err = Rejection(c.bytes);
-        const size_t peak = counting_new::Peak() - before;
+        std::string err;
+        size_t peak = 0;
+        {
+            counting_new::Window heap;
+            err = Rejection(c.bytes);
+            peak = heap.Peak();
+        }
         EXPECT_NE(err.find(c.reason), std::string::npos) << c.what << ": " << err;
         // The budget is maxMemoryPerByte per input byte; containers may hold up to twice what they use.
         EXPECT_LE(peak, 2 * limits.maxMemoryPerByte * c.bytes.size()) << c.what;
         RecordProperty(c.what, std::to_string(peak / c.bytes.size()) + " bytes per input byte");
+    }
+}
+
+TEST(NrbfLimits, CheckingFirstAndCheckingWhileBuildingAgree) {
+    // Large streams are checked whole before building, small ones as they are built.
+    std::vector<uint8_t> good = Encode(ManyRecords(3));
+    std::vector<uint8_t> trailing = good;
+    Bytes dup;
+    dup.Header().U8(0x06).I32(1).Str("a").U8(0x06).I32(1).Str("b").U8(0x0B);
+    Bytes missing;
+    missing.Header().U8(0x10).I32(1).I32(1).U8(0x09).I32(77).U8(0x0B);
+    Bytes rootless;
+    rootless.Header(5).U8(0x06).I32(1).Str("a").U8(0x0B);
+    trailing.push_back(0);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* error;  // nullptr: decodes
+    };
+    const Case cases[] = {
+        {"records", good, nullptr},
+        {"an id used twice", dup.v, "at byte 24: object id 1 used twice"},
+        {"a dangling reference", missing.v, "reference to missing object 77"},
+        {"a missing root", rootless.v, "the root object 5 is missing"},
+        {"bytes after the end", trailing, "1 bytes after the message end"},
+        {"a truncated stream", std::vector<uint8_t>(good.begin(), good.end() - 3), "string length 4 runs past the end"},
+    };
+    for (const Case& c : cases) {
+        for (size_t threshold : {size_t(0), SIZE_MAX}) {
+            DecodeLimits limits;
+            limits.checkFirstAbove = threshold;
+            Graph g;
+            std::string err;
+            const bool ok = Decode(c.bytes, g, err, limits);
+            EXPECT_EQ(ok, c.error == nullptr) << c.what << " " << threshold << ": " << err;
+            if (c.error) EXPECT_NE(err.find(c.error), std::string::npos) << c.what << " " << threshold << ": " << err;
+            if (ok) EXPECT_EQ(Encode(g), c.bytes) << c.what;
+        }
     }
 }
 
