@@ -29,11 +29,14 @@ CameraManager* CameraManager::Instance() {
 
 void CameraManager::Awake() {
     if (!_Instance) _Instance.Reset(this);
-    if (InitFromGameManager) RegisterInit(this, this);
+    // A game manager on a root that is still loading cannot be found yet: Init then runs at this
+    // manager's own first frame instead of never.
+    initQueued_ = InitFromGameManager && GameManager::Instance();
+    if (initQueued_) RegisterInit(this, this);
 }
 
 void CameraManager::Start() {
-    if (!InitFromGameManager) Init();
+    if (!initQueued_) Init();
 }
 
 void CameraManager::AddUpdate() { AddToPhysicsStepList(this, this); }

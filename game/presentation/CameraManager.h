@@ -74,6 +74,7 @@ public:
 private:
     engine::Transform* PlayerTransform() const;
     bool warnedNoPlayer_ = false;
+    bool initQueued_ = false;  // Init is on the game manager's init list
     static inline engine::Ref<CameraManager> _Instance;
 };
 

@@ -32,6 +32,20 @@ TEST_F(CameraManagerTest, InitClearsAxisNamesAndDetachesThePivotKeepingItsOffset
     ASSERT_NE(cm->camera.get(), nullptr);
 }
 
+TEST_F(CameraManagerTest, ACameraManagerListedBeforeTheGameManagerIsStillInitialisedFromIt) {
+    std::string yaml = SliceYaml("");
+    // Move the camera manager onto a root of its own, ahead of the game manager's.
+    const std::string cmBlock = yaml.substr(yaml.find("      - type: CameraManager"),
+                                            yaml.find("      - type: ImpulseSource") - yaml.find("      - type: CameraManager"));
+    yaml.erase(yaml.find(cmBlock), cmBlock.size());
+    yaml.replace(yaml.find("objects:\n"), 9, "objects:\n  - name: Cameras\n    components:\n" + cmBlock);
+    LoadYaml(yaml);
+    Frames(1);
+    ASSERT_NE(cm, nullptr);
+    EXPECT_EQ(cm->gameObject()->name(), "Cameras");
+    EXPECT_EQ(Pivot()->parent(), nullptr) << "Init ran";
+}
+
 TEST_F(CameraManagerTest, ThePivotFollowsThePlayerAndTurnsByTheLookInput) {
     Load();
     Frames(1);
