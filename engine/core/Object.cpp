@@ -10,6 +10,7 @@ std::atomic<uint64_t> g_nextId{1};
 Object::Object() : life_(std::make_shared<Life>()), id_(g_nextId++) { life_->target = this; }
 
 Object::~Object() {
+    if (life_->alive) ++deaths_;
     life_->alive = false;
     life_->target = nullptr;
 }

@@ -25,14 +25,20 @@ public:
     bool alive() const { return life_->alive; }
     const std::shared_ptr<Life>& life() const { return life_; }
     virtual std::string DisplayName() const { return {}; }
+    // Counts every death so far: a dispatch loop compares it instead of checking each target.
+    static uint64_t deaths() { return deaths_; }
 
 protected:
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        if (life_->alive) ++deaths_;
+        life_->alive = false;
+    }
 
 private:
     friend class Engine;
     std::shared_ptr<Life> life_;
     uint64_t id_;
+    static inline uint64_t deaths_ = 0;
 };
 
 }  // namespace engine

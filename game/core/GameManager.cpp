@@ -38,8 +38,20 @@ void GameManager::Dispatch(const TickList<IUpdateOptimizer*>& list, const char* 
     auto seq = list.Snapshot();  // read once: changes during the dispatch wait for the next one
     if (!seq) return;
     try {
-        for (const auto& e : *seq)
-            if (e.life->alive) e.op->TickUpdate();
+        // While nothing dies, no entry needs its own liveness check; after a death, each does.
+        const uint64_t deaths = Object::deaths();
+        const auto* e = seq->entries.data();
+        const size_t n = seq->entries.size();
+        size_t i = 0;
+        for (; i < n; ++i) {
+            e[i].op->TickUpdate();
+            if (Object::deaths() != deaths) {
+                ++i;
+                break;
+            }
+        }
+        for (; i < n; ++i)
+            if (e[i].life->alive) e[i].op->TickUpdate();
     } catch (const std::exception& ex) {
         // An error ends this dispatch; the next one calls the whole list again.
         Log::Error(std::string(what) + ": " + ex.what());

@@ -100,6 +100,15 @@ TEST_F(GameManagerTest, ADispatchGoesOnOverTheSequenceItStartedWith) {
     EXPECT_TRUE(gm->m_TickUpdate.empty());
 }
 
+TEST_F(GameManagerTest, ARegistrantDestroyedOutrightDuringADispatchIsNotCalled) {
+    Ticker* a = Add("A");
+    Ticker* b = Add("B");
+    Add("C");
+    a->onTick = [&] { engine.DestroyImmediate(b->gameObject()); };
+    EXPECT_EQ(Frame(), (V{"A", "C"}));
+    EXPECT_EQ(Frame(), (V{"A", "C"}));
+}
+
 TEST_F(GameManagerTest, AnErrorEndsThatDispatchOnlyAndIsLoggedOnce) {
     Ticker* a = Add("A");
     Add("B");
