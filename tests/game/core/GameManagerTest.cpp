@@ -104,7 +104,10 @@ TEST_F(GameManagerTest, ARegistrantDestroyedOutrightDuringADispatchIsNotCalled) 
     Ticker* a = Add("A");
     Ticker* b = Add("B");
     Add("C");
-    a->onTick = [&] { engine.DestroyImmediate(b->gameObject()); };
+    Ref<Ticker> target(b);
+    a->onTick = [&] {
+        if (target) engine.DestroyImmediate(target->gameObject());
+    };
     EXPECT_EQ(Frame(), (V{"A", "C"}));
     EXPECT_EQ(Frame(), (V{"A", "C"}));
 }
