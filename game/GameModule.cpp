@@ -1,5 +1,7 @@
 #include "game/GameModule.h"
 
+#include "game/player/CheckFalling.h"
+
 #include "engine/content/Content.h"
 #include "engine/core/Reflection.h"
 #include "engine/animation/AnimationModule.h"
@@ -135,6 +137,7 @@ void RegisterGameTypes() {
         .Method("DamageTaken", &TutorialHealthScript::DamageTaken)
         .Method("DestroySelf", &TutorialHealthScript::DestroySelf);
     r.Component<RagDoll>("RagDoll");
+    r.Component<CheckFalling>("CheckFalling").Field("GirlFall", &CheckFalling::GirlFall).Field("OnFall", &CheckFalling::OnFall);
     r.Component<CameraManager>("CameraManager")
         .Field("InitFromGameManager", &CameraManager::InitFromGameManager)
         .Field("CameraBrain", &CameraManager::CameraBrain)
