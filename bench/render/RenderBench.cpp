@@ -6,8 +6,11 @@
 //    post-processing), against a minimal instanced draw of the same meshes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <string>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -64,6 +67,24 @@ struct Rig {
         go->AddComponent<MeshFilter>()->mesh = t;
         go->AddComponent<MeshRenderer>()->material = std::move(m);
         return go;
+    }
+};
+
+// CPU time of the whole process (every rasteriser thread included) in milliseconds: the work a
+// frame costs, which a busy shared machine disturbs far less than the wall time.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Per-frame process CPU time over the timed loop, as a counter.
+struct CpuPerFrame {
+    benchmark::State& state;
+    double start = ProcessCpuMs();
+    ~CpuPerFrame() {
+        state.counters["cpuMsAllThreads"] =
+            (ProcessCpuMs() - start) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     }
 };
 
@@ -149,26 +170,75 @@ void BuildCity(Rig& rig) {
 
 void CityCamera(Rig& rig) { rig.Camera({0, 6, -22}, {14, 0, 0}); }
 
-void BM_City_FullFrame(benchmark::State& state) {
-    Rig rig(1280, 720, 1024);
-    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
+// The full frame's sun, fog and city.
+void LitCity(Rig& rig, bool shadows = true, bool fog = true) {
     CityCamera(rig);
     GameObject* sun = rig.engine->CreateGameObject("Sun");
     sun->transform()->setEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
-    auto* s = rig.engine->CreateGameObject("Settings")->AddComponent<RenderSettings>();
-    s->fog = true;
+    sun->AddComponent<Light>()->shadows = shadows;
+    rig.engine->CreateGameObject("Settings")->AddComponent<RenderSettings>()->fog = fog;
     BuildCity(rig);
-    for (auto _ : state) {
-        rig.renderer->RenderFrame(true);
-        rig.renderer->Finish();
+}
+
+void BM_City_FullFrame(benchmark::State& state) {
+    Rig rig(1280, 720, 1024);
+    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
+    LitCity(rig);
+    {
+        CpuPerFrame cpu{state};
+        for (auto _ : state) {
+            rig.renderer->RenderFrame(true);
+            rig.renderer->Finish();
+        }
     }
+    // QV_CITY_PNG=file.png keeps the picture that was timed, to check what the frame shows.
+    std::string error;
+    if (const char* png = std::getenv("QV_CITY_PNG"); png && !rig.renderer->SaveScreenshot(png, error))
+        state.SkipWithError(error.c_str());
     state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
     state.counters["instances"] = rig.renderer->stats().instances;
     state.counters["triangles"] = double(rig.renderer->stats().triangles);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_City_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Where the full frame's time goes: each pass timed from an idle GPU to its end (the waits
+// between passes make the sum larger than the full frame's time).
+void BM_City_PassTimes(benchmark::State& state) {
+    Rig rig(1280, 720, 1024);
+    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
+    LitCity(rig);
+    rig.renderer->SetPassTiming(true);
+    double shadow = 0, scene = 0, overlay = 0;
+    for (auto _ : state) {
+        rig.renderer->RenderFrame(true);
+        rig.renderer->Finish();
+        const FrameStats& f = rig.renderer->stats();
+        shadow += f.shadowPassMs;
+        scene += f.scenePassMs + f.postPassMs;
+        overlay += f.overlayPassMs;
+    }
+    auto avg = [&](double v) { return benchmark::Counter(v / double(std::max<int64_t>(state.iterations(), 1))); };
+    state.counters["shadowMs"] = avg(shadow);
+    state.counters["sceneMs"] = avg(scene);
+    state.counters["overlayMs"] = avg(overlay);
+    state.counters["shadowDraws"] = rig.renderer->stats().shadowDrawCalls;
+    state.counters["shadowTriangles"] = double(rig.renderer->stats().shadowTriangles);
+}
+BENCHMARK(BM_City_PassTimes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The full frame with one feature off (0: fog, 1: shadows), to price each feature.
+void BM_City_FullFrameWithout(benchmark::State& state) {
+    Rig rig(1280, 720, 1024);
+    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
+    LitCity(rig, state.range(0) != 1, state.range(0) != 0);
+    for (auto _ : state) {
+        rig.renderer->RenderFrame(true);
+        rig.renderer->Finish();
+    }
+    state.SetLabel(state.range(0) == 0 ? "no fog" : "no shadows");
+}
+BENCHMARK(BM_City_FullFrameWithout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Floor: the same visible meshes, already gathered and sorted, drawn instanced with no light,
 // no shadows, no fog and a neutral look.
@@ -180,6 +250,7 @@ void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
     DrawList prepared;
     GatherScene(*rig.engine, prepared);
     for (MeshDraw& d : prepared.opaque) d.receiveShadows = d.castShadows = false;
+    CpuPerFrame cpu{state};
     for (auto _ : state) {
         DrawList l = prepared;
         rig.renderer->DrawPrepared(l);

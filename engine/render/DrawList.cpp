@@ -41,15 +41,17 @@ struct Frustum {
 
 Color Add(Color c, const Vec3& v) { return {c.r + v.x, c.g + v.y, c.b + v.z, c.a}; }
 
-// Projected radius in pixels picks the detail level: coarser shapes where facets cannot be seen.
-constexpr float kDetail1BelowPixels = 48.0f;
-constexpr float kDetail2BelowPixels = 16.0f;
+// Projected radius in pixels picks the detail level.
 int DetailFor(float radius, float depth, float pixelsPerUnitAtOneMetre) {
     if (depth <= radius) return 0;
-    float px = radius * pixelsPerUnitAtOneMetre / depth;
-    return px < kDetail2BelowPixels ? 2 : px < kDetail1BelowPixels ? 1 : 0;
+    return DetailForPixels(radius * pixelsPerUnitAtOneMetre / depth);
 }
 }  // namespace
+
+int DetailForPixels(float radiusPixels) {
+    constexpr float kDetail1Below = 48.0f, kDetail2Below = 16.0f;
+    return radiusPixels < kDetail2Below ? 2 : radiusPixels < kDetail1Below ? 1 : 0;
+}
 
 void DrawList::Clear() {
     *this = DrawList{};
@@ -167,6 +169,7 @@ void GatherScene(Engine& engine, DrawList& out) {
         int detail = DetailFor(radius, d.viewDepth, pixelsPerUnitAtOneMetre);
         if (detail > 0) mesh = filter->MeshForDetail(detail);
         d.mesh = std::move(mesh);
+        d.filter = filter;
         d.center = center;
         d.radius = radius;
         d.material = r->material.get();

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Material;
+class MeshFilter;
 
 // Everything one frame draws, gathered from the components before any GPU work.
 // Pointers are valid for the frame they were gathered in only.
@@ -48,7 +49,8 @@ struct SurfaceLook {
 SurfaceLook LookOf(const Material* m);
 
 struct MeshDraw {
-    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Mesh> mesh;       // at the detail level the camera sees it
+    const MeshFilter* filter = nullptr;     // its other detail levels (shadow casters); null: mesh only
     const Material* material = nullptr;
     SurfaceLook look;
     Mat4 model{1.0f};
@@ -104,6 +106,10 @@ struct DrawList {
     std::vector<ScreenQuad> overlay;    // UI, then the screen cover
     void Clear();
 };
+
+// The detail level (0 full) of a round shape whose bounding radius covers this many pixels or
+// shadow-map texels: coarser shapes where facets cannot be seen.
+int DetailForPixels(float radiusPixels);
 
 // Runs of the same mesh and look, each drawn as one instanced call.
 struct InstanceRun {

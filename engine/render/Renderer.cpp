@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/services/Screen.h"
 
@@ -139,8 +141,9 @@ struct Renderer::Impl {
     DrawList list;
     FrameStats stats;
 
-    // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, 2 fog).
-    static constexpr int kLitVariants = 8;
+    // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, bits 2-3 the fog:
+    // 0 none, then FogMode + 1).
+    static constexpr int kLitVariants = 16;
     Program litVariants[kLitVariants];
     long litUniformFrame[kLitVariants] = {};
     int litCurrent = -1;
@@ -171,9 +174,11 @@ struct Renderer::Impl {
     Mat4 lightView{1.0f};
     float lightRadius = 0, lightFar = 0;
     bool shadowValid = false;
-    struct ShadowRun { size_t draw, first, count; };  // draw: index in opaque; first: instance slot
+    // Copies of one caster mesh drawn in one call; first: instance slot of the first copy.
+    struct ShadowRun { std::shared_ptr<const Mesh> mesh; size_t first, count; };
     std::vector<ShadowRun> shadowRuns;
     long frames = 0;
+    bool passTiming = false;
 
     ~Impl() { Release(); }
 
@@ -423,19 +428,43 @@ struct Renderer::Impl {
         return std::abs(p.x) <= lightRadius + r && std::abs(p.y) <= lightRadius + r && -p.z >= -r && -p.z <= lightFar + r;
     }
 
+    // The caster's mesh at the detail its size in shadow-map texels needs: a shadow shows only
+    // the outline, a few texels across for a person, so round shapes are drawn coarse.
+    std::shared_ptr<const Mesh> ShadowMesh(const MeshDraw& d) const {
+        if (!d.filter) return d.mesh;
+        float texel = 2.0f * lightRadius / float(std::max(shadowSize, 1));  // metres per texel
+        std::shared_ptr<const Mesh> m = d.filter->MeshForDetail(DetailForPixels(d.radius / texel));
+        return m && !m->indices.empty() ? m : d.mesh;
+    }
+
     void UploadInstances(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        // Shadow casters inside the light's box get their own packed copies after the main ones.
+        // Shadow casters inside the light's box get their own packed copies after the main ones,
+        // grouped by caster mesh alone (the shadow pass has no materials), in order of first use
+        // so that near casters still go first.
         shadowRuns.clear();
         size_t slot = l.opaque.size() + l.blended.size();
-        std::vector<size_t> casters;
+        std::vector<std::vector<size_t>> groups;
+        std::unordered_map<const Mesh*, size_t> groupOf;
         if (shadowValid)
             for (const InstanceRun& r : runs) {
                 if (!l.opaque[r.first].castShadows) continue;
-                size_t before = casters.size();
-                for (size_t i = r.first; i < r.first + r.count; ++i)
-                    if (InShadowBox(l.opaque[i])) casters.push_back(i);
-                if (casters.size() > before) shadowRuns.push_back({r.first, slot + before, casters.size() - before});
+                for (size_t i = r.first; i < r.first + r.count; ++i) {
+                    if (!InShadowBox(l.opaque[i])) continue;
+                    std::shared_ptr<const Mesh> mesh = ShadowMesh(l.opaque[i]);
+                    auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
+                    if (added) {
+                        groups.emplace_back();
+                        shadowRuns.push_back({std::move(mesh), 0, 0});
+                    }
+                    groups[it->second].push_back(i);
+                }
             }
+        std::vector<size_t> casters;
+        for (size_t g = 0; g < groups.size(); ++g) {
+            shadowRuns[g].first = slot + casters.size();
+            shadowRuns[g].count = groups[g].size();
+            casters.insert(casters.end(), groups[g].begin(), groups[g].end());
+        }
         size_t count = slot + casters.size();
         size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
         std::vector<float> data(count * kInstanceFloats);
@@ -459,7 +488,7 @@ struct Renderer::Impl {
         if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
     }
 
-    void ShadowPass(const DrawList& l) {
+    void ShadowPass() {
         if (!shadowValid) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -475,19 +504,21 @@ struct Renderer::Impl {
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
         for (const ShadowRun& r : shadowRuns) {
-            GpuMesh& g = Upload(l.opaque[r.draw].mesh);
+            GpuMesh& g = Upload(r.mesh);
             glBindVertexArray(g.vao);
             BindInstances(r.first);
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
             ++stats.shadowDrawCalls;
             ++stats.drawCalls;
+            stats.shadowTriangles += (long long)(g.indexCount / 3) * (long long)r.count;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
     // Makes the lit variant for these features current, with this frame's uniforms set once.
-    Program& UseLit(const DrawList& l, bool textured, bool shadows, bool fog) {
-        int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog ? 4 : 0);
+    Program& UseLit(const DrawList& l, bool textured, bool shadows) {
+        int fog = l.fog ? int(l.fogMode) + 1 : 0;
+        int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog << 2);
         Program& lit = litVariants[v];
         if (v != litCurrent) {
             glUseProgram(lit.id);
@@ -503,10 +534,10 @@ struct Renderer::Impl {
         SetColor3(lit["uLightColor"], lc);
         SetColor3(lit["uAmbient"], l.ambient);
         glUniform3fv(lit["uCameraPos"], 1, glm::value_ptr(l.camera.position));
+        glUniform3fv(lit["uCameraForward"], 1, glm::value_ptr(math::SafeNormalize(l.camera.forward)));
         SetColor4(lit["uFogColor"], l.fogColor);
-        glUniform4f(lit["uFogParams"], float(int(l.fogMode)), l.fogDensity, l.fogStart, l.fogEnd);
+        glUniform4f(lit["uFogParams"], l.fogDensity, l.fogStart, 1.0f / std::max(l.fogEnd - l.fogStart, 0.001f), 0.0f);
         glUniform1f(lit["uShadowStrength"], l.light.shadowStrength);
-        glUniform2f(lit["uShadowTexel"], 1.0f / float(std::max(shadowSize, 1)), 1.0f / float(std::max(shadowSize, 1)));
         glUniform1i(lit["uTexture"], 0);
         glUniform1i(lit["uShadowMap"], 1);
         return lit;
@@ -514,7 +545,7 @@ struct Renderer::Impl {
 
     void DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count) {
         GLuint tex = Texture(d.look.texture);
-        Program& lit = UseLit(l, tex != white, shadowValid && d.receiveShadows, l.fog);
+        Program& lit = UseLit(l, tex != white, shadowValid && d.receiveShadows);
         SetColor4(lit["uColor"], d.look.color);
         SetColor3(lit["uEmission"], d.look.emission);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -694,6 +725,17 @@ struct Renderer::Impl {
         stats.overlayQuads = int(l.overlay.size());
     }
 
+    // Runs one pass; with pass timing on, measures it from an idle GPU to its completion.
+    template <class F>
+    void Timed(double& ms, F&& pass) {
+        if (!passTiming) return pass();
+        glFinish();
+        auto start = std::chrono::steady_clock::now();
+        pass();
+        glFinish();
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
     void Draw(DrawList& l) {
         stats = FrameStats{};
         EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
@@ -701,10 +743,10 @@ struct Renderer::Impl {
         std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
         ComputeShadowMatrix(l);
         UploadInstances(l, runs);
-        ShadowPass(l);
-        ScenePass(l, runs);
-        PostPass(l);
-        OverlayPass(l);
+        Timed(stats.shadowPassMs, [&] { ShadowPass(); });
+        Timed(stats.scenePassMs, [&] { ScenePass(l, runs); });
+        Timed(stats.postPassMs, [&] { PostPass(l); });
+        Timed(stats.overlayPassMs, [&] { OverlayPass(l); });
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -724,8 +766,10 @@ struct Renderer::Impl {
         es = window.gles();
         started = true;  // from here Release() frees what was made
         for (int v = 0; v < kLitVariants; ++v) {
+            static const char* const kFogDefines[4] = {"", "#define FOG\n#define FOG_LINEAR\n",
+                                                       "#define FOG\n#define FOG_EXP\n", "#define FOG\n#define FOG_EXP2\n"};
             std::string defines = std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") +
-                                  (v & 4 ? "#define FOG\n" : "");
+                                  kFogDefines[v >> 2];
             if (!Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, defines)) {
                 Release();
                 return false;
@@ -815,6 +859,8 @@ void Renderer::DrawPrepared(DrawList& list) {
 }
 
 void Renderer::Present() { impl_->Present(); }
+
+void Renderer::SetPassTiming(bool on) { impl_->passTiming = on; }
 
 void Renderer::Finish() {
     if (impl_->started) glFinish();

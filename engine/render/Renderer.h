@@ -17,9 +17,12 @@ struct FrameStats {
     int drawCalls = 0;       // every draw call of the frame, all passes
     int meshDrawCalls = 0;   // instanced mesh draws of the main pass
     int shadowDrawCalls = 0;
+    long long shadowTriangles = 0;  // drawn into the shadow map
     int instances = 0;       // mesh instances drawn in the main pass
     long long triangles = 0; // main pass
     int overlayQuads = 0;
+    // Wall time of each pass in milliseconds, filled only while pass timing is on (zero otherwise).
+    double shadowPassMs = 0, scenePassMs = 0, postPassMs = 0, overlayPassMs = 0;
 };
 
 // The GL renderer of one engine: owns the window and its context, draws every frame in
@@ -49,6 +52,9 @@ public:
     void Present();
     // Waits until the GPU has finished every command issued so far (benchmarks).
     void Finish();
+    // Waits for the GPU around every pass and records its wall time in stats(): a diagnostic that
+    // serialises the frame, so frames drawn with it on are slower than without.
+    void SetPassTiming(bool on);
 
     // Extra draw sources (UI, effects, the screen cover), run after the scene is gathered in the
     // order added. They append to the draw list; the font lays out text.

@@ -3,6 +3,9 @@
 namespace engine::gl {
 
 // Per vertex: position, normal, uv. Per instance: model matrix columns and normal matrix columns.
+// With fog, the fog coordinate is worked out per vertex from the depth along the camera axis: that
+// depth is linear across a triangle, so interpolating it (or the linear fog ramp made from it) is
+// exact per pixel and leaves only a clamp (linear) or one exp (exponential) to the fragment.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,62 +19,70 @@ layout(location = 8) in vec3 aNormal1;
 layout(location = 9) in vec3 aNormal2;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
-out vec3 vWorld;
+uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;   // unit camera axis
+uniform vec4 uFogParams;       // density, start, 1 / (end - start), unused
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vShadow;
+#ifdef SHADOWS
+out vec3 vShadow;              // shadow-map texture coordinate and depth (orthographic: no divide)
+#endif
+#ifdef FOG
+out float vFog;                // linear: the unclamped fog ramp; exponential: density x depth
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    vShadow = uLightViewProj * world;
+#ifdef SHADOWS
+    vShadow = (uLightViewProj * world).xyz * 0.5 + 0.5;
+#endif
+#ifdef FOG
+    float depth = dot(world.xyz - uCameraPos, uCameraForward);
+#ifdef FOG_LINEAR
+    vFog = (depth - uFogParams.y) * uFogParams.z;
+#else
+    vFog = uFogParams.x * depth;
+#endif
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// Variants by #define: TEXTURED, SHADOWS, FOG. The software rasteriser runs both sides of a
-// branch, so features that are off are compiled out rather than skipped at run time.
+// Variants by #define: TEXTURED, SHADOWS, FOG with one of FOG_LINEAR / FOG_EXP / FOG_EXP2. The
+// software rasteriser runs both sides of a branch, so features that are off are compiled out
+// rather than skipped at run time.
 const char* const kLitFragment = R"(
-in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vShadow;
+#ifdef SHADOWS
+in vec3 vShadow;
+#endif
+#ifdef FOG
+in float vFog;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 uniform vec3 uLightDir;        // direction the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;       // mode (0 linear, 1 exp, 2 exp2), density, start, end
 layout(location = 0) out vec4 fragColor;
 
 #ifdef SHADOWS
-float ShadowFactor(vec3 n) {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, -uLightDir), 0.0, 1.0));
-    // One bilinear compare (linear filtering on the depth map): a 2x2-texel soft edge.
-    float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+float ShadowFactor(float facing) {
+    float bias = 0.0015 + 0.003 * (1.0 - facing);
+    // One bilinear compare (linear filtering on the depth map): a 2x2-texel soft edge. The map
+    // has no mipmaps, so the level is given rather than derived.
+    float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
     // Outside the map (or past its far side) nothing is shadowed.
-    vec3 inside = step(vec3(0.0), p) * step(p, vec3(1.0));
+    vec3 inside = step(vec3(0.0), vShadow) * step(vShadow, vec3(1.0));
     lit = mix(1.0, lit, inside.x * inside.y * inside.z);
     return mix(1.0 - uShadowStrength, 1.0, lit);
-}
-#endif
-
-#ifdef FOG
-float FogAmount(float d) {
-    float f;
-    if (uFogParams.x < 0.5) f = (d - uFogParams.z) / max(uFogParams.w - uFogParams.z, 0.001);
-    else if (uFogParams.x < 1.5) f = 1.0 - exp(-uFogParams.y * d);
-    else f = 1.0 - exp(-(uFogParams.y * d) * (uFogParams.y * d));
-    return clamp(f, 0.0, 1.0);
 }
 #endif
 
@@ -83,11 +94,18 @@ void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
 #ifdef SHADOWS
-    diffuse *= ShadowFactor(n);
+    diffuse *= ShadowFactor(diffuse);
 #endif
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+#ifdef FOG_LINEAR
+    float fog = clamp(vFog, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    float fog = 1.0 - exp(-max(vFog, 0.0));
+#elif defined(FOG_EXP2)
+    float fog = 1.0 - exp(-vFog * vFog);
+#endif
 #ifdef FOG
-    lit = mix(lit, uFogColor.rgb, FogAmount(distance(vWorld, uCameraPos)));
+    lit = mix(lit, uFogColor.rgb, fog);
 #endif
     fragColor = vec4(lit, base.a);
 }

@@ -88,6 +88,36 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
 }
 
+TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = engine->CreateGameObject("Sun");
+    sun->transform()->setEulerAngles({60, 20, 0});
+    sun->AddComponent<Light>();
+    // Two spheres of different materials close to the camera: full detail and two runs on
+    // screen, but a few shadow-map texels across, so one coarse shadow draw.
+    for (float x : {-0.8f, 0.8f}) {
+        GameObject* ball = AddBox(*engine, {x, 0, 2}, Solid({x < 0 ? 1.0f : 0.0f, 0, 1, 1}));
+        ball->GetComponent<MeshFilter>()->mesh = PrimitiveType::Sphere;
+    }
+    engine->Frame(1.0f / 60);
+    const long long fine = (long long)Mesh::Primitive(PrimitiveType::Sphere, 0)->triangleCount();
+    const long long coarse = (long long)Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels - 1)->triangleCount();
+    ASSERT_GT(fine, coarse);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().triangles, 2 * fine);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().shadowTriangles, 2 * coarse);
+
+    // A run-time mesh has no coarser copies: its shadow uses it as it is.
+    auto custom = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Sphere, 0));
+    GameObject* own = AddBox(*engine, {0, 1.0f, 2.5f});
+    own->GetComponent<MeshFilter>()->SetMesh(custom);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().shadowTriangles, 2 * coarse + fine);
+}
+
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
     REQUIRE_GL();
     Load(kCameraOnly);
