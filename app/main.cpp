@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/Autoplay.h"
 #include "app/Headless.h"
 #include "app/Modules.h"
 #include "app/Options.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
         if (!engine::RecordInput(engine, opt.recordFile, &err)) return Fail("cannot record to '" + opt.recordFile + "': " + err, 2);
     }
 #endif
+    std::optional<app::Autoplay> autoplay;
+    if (opt.autoplay) autoplay.emplace(engine);
     engine::SceneManager::LoadScene(opt.scene);
 
     int result = 0;
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
 #ifdef QV_HAS_INPUT
     if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
 #endif
+    if (autoplay && result == 0) result = autoplay->exitCode();
     if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
     return result;
 }

@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/navigation/NavMesh.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Activity;
+
+// A level tester that plays the running mission the way a person would, through the input kit
+// only: the stick ("Horizontal"/"Vertical", relative to the camera), "Run", "Jump" and pointer
+// taps. It is a tool, not a component of the game; Install hooks it into the frame.
+//
+// Its target each frame, searched under the running mission's root among active objects:
+//   1. a PathTarget (the objective the path guide shows), walked to;
+//   2. else the nearest trigger volume with TriggerEvents, walked into;
+//   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
+//      tapped through the pointer once it is within tap range and the camera sees it unblocked.
+// It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
+// along its heading hits a wall, and stops steering when an end panel opens. A running mission
+// that offers no target for kGiveUpSeconds, or no mission at all, makes it give up: one error
+// line, a quit request and a non-zero exit code.
+class AutoplayBot {
+public:
+    static constexpr float kGiveUpSeconds = 5.0f;   // unscaled seconds without a target
+    static constexpr float kNoMissionSeconds = 15.0f;  // unscaled seconds without a running mission
+    static constexpr float kTapRange = 8.0f;        // metres (flat) from the hero to tap a target
+    static constexpr float kArriveDistance = 0.6f;  // metres: a path corner this close is passed
+    static constexpr float kRunDistance = 4.0f;     // hold "Run" while the target is farther
+    static constexpr float kJumpRay = 0.9f;         // metres ahead of the hero checked for walls
+    static constexpr float kJumpCooldown = 1.0f;
+    static constexpr float kTapCooldown = 0.4f;
+    static constexpr int kExitGaveUp = 3;
+
+    enum class Kind { None, PathTarget, Trigger, Tappable };
+    struct Target {
+        Kind kind = Kind::None;
+        engine::GameObject* object = nullptr;
+        engine::Vec3 position{0.0f};
+    };
+
+    // Adds the bot to the engine's frame (late phase: it reads this frame's camera and feeds the next).
+    void Install(engine::Engine& engine);
+    void Uninstall(engine::Engine& engine);
+    // One frame of decisions; dt is unscaled seconds.
+    void Step(float dt);
+
+    bool gaveUp() const { return gaveUp_; }
+    int exitCode() const { return gaveUp_ ? kExitGaveUp : 0; }
+    const std::string& status() const { return status_; }
+
+    // The target rule above, for a mission root and the hero's position.
+    static Target FindTarget(engine::GameObject* missionRoot, const engine::Vec3& hero);
+    // Stick values (h, v) that move along the flat world direction `dir` for a camera heading.
+    static engine::Vec2 StickFor(const engine::Vec3& dir, const engine::Vec3& camForward, const engine::Vec3& camRight);
+
+private:
+    void GiveUp(const std::string& why);
+    void Release();
+    engine::Vec3 Steer(const engine::Vec3& hero, const engine::Vec3& goal);
+    bool TryTap(const Target& t, const engine::Vec3& hero);
+    bool PanelOpen() const;
+
+    int hook_ = -1;
+    bool gaveUp_ = false;
+    bool finished_ = false;
+    bool jumpHeld_ = false;
+    float noTarget_ = 0, noMission_ = 0, missionAge_ = 0;
+    float jumpWait_ = 0, tapWait_ = 0, repath_ = 0;
+    engine::Ref<Activity> mission_;
+    engine::Ref<engine::GameObject> pathFor_;
+    engine::NavMeshPath path_;
+    size_t corner_ = 0;
+    std::string status_;
+};
+
+}  // namespace game
