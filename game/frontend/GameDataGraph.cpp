@@ -236,7 +236,7 @@ private:
     }
     bool FirstVisit(int32_t id) {
         if (index_.empty()) return seen_.insert(id).second;
-        auto slot = visited_[size_t(int64_t(id) - low_)];  // id is known to exist here
+        std::vector<bool>::reference slot = visited_[size_t(int64_t(id) - low_)];  // id is known to exist here
         if (slot) return false;
         slot = true;
         return true;

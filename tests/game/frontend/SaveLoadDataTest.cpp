@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <signal.h>
@@ -132,31 +133,50 @@ GameData Big(int coins) {
 
 TEST(SaveLoadData, AWriterKilledAtAnyPointLeavesTheOldOrTheNewRecordNeverATornOne) {
     TempDataDir dir;
-    const GameData a = Big(1), b = Big(2);
-    ASSERT_TRUE(SaveLoadData::SaveData(a));
+    // The child saves recs[1], recs[2], recs[0], recs[1], ... and reports each finished save; the
+    // file must then hold the last finished record or the one being written, nothing else.
+    const GameData recs[3] = {Big(1), Big(2), Big(3)};
+    auto nth = [&](int i) -> const GameData& { return recs[size_t(i + 1) % 3]; };  // nth(-1): before the first save
+    ASSERT_TRUE(SaveLoadData::SaveData(nth(-1)));
+    const auto t0 = std::chrono::steady_clock::now();
+    ASSERT_TRUE(SaveLoadData::SaveData(nth(-1)));
+    const auto saveUs = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     std::mt19937 rng(20240611);
-    int sawA = 0, sawB = 0;
+    int torn = 0, midWrite = 0;
     for (int round = 0; round < 60; ++round) {
+        ASSERT_TRUE(SaveLoadData::SaveData(nth(-1)));  // each round starts from the same old record
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::close(report[0]);
             Log::SetStdout(false);
-            for (int i = 0;; ++i) SaveLoadData::SaveData(i % 2 ? a : b);
-            ::_exit(0);
+            for (int i = 0;; ++i) {
+                SaveLoadData::SaveData(nth(i));
+                if (::write(report[1], &i, sizeof i) != sizeof i) ::_exit(1);
+            }
         }
-        ::usleep(useconds_t(500 + rng() % 20000));
+        ::close(report[1]);
+        ::usleep(useconds_t(rng() % uint64_t(4 * saveUs + 1)));  // anywhere within the first few saves
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        int finished = -1, i = 0;
+        while (::read(report[0], &i, sizeof i) == sizeof i) finished = i;
+        ::close(report[0]);
+        midWrite += std::filesystem::exists(dir.File("Quorvalin.Data.tmp"));
         LogCapture log;
         SaveLoadData::Result r = SaveLoadData::Load();
         ASSERT_EQ(r.status, SaveLoadData::Status::Loaded) << "round " << round << ": " << testing::PrintToString(log.Lines());
-        ASSERT_TRUE(*r.data == a || *r.data == b) << "round " << round;
-        (*r.data == a ? sawA : sawB)++;
+        const bool oldOrNew = *r.data == nth(finished) || *r.data == nth(finished + 1);
+        torn += !oldOrNew;
+        EXPECT_TRUE(oldOrNew) << "round " << round << ": after save " << finished << " the file holds coins "
+                              << r.data->m_PlayerData.PlayerCoins;
     }
-    RecordProperty("old", sawA);
-    RecordProperty("new", sawB);
+    EXPECT_EQ(torn, 0);
+    RecordProperty("kills_during_a_write", midWrite);
 }
 
 }  // namespace
