@@ -14,7 +14,7 @@ public:
     ~Autoplay() { bot_.Uninstall(engine_); }
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
-    // 0, or the bot's non-zero code when it gave up.
+    // 0, or the bot's non-zero code when it gave up or the mission failed.
     int exitCode() const { return bot_.exitCode(); }
 
 private:

@@ -115,12 +115,12 @@ void AutoplayBot::GiveUp(const std::string& why) {
     Application::Quit();
 }
 
-bool AutoplayBot::PanelOpen() const {
+AutoplayBot::Ending AutoplayBot::PanelOpen() const {
     UIManager* ui = UIManager::Instance();
-    if (!ui) return false;
-    for (GameObject* p : {ui->MissionCompletePanel.get(), ui->MissionFailedPanel.get()})
-        if (p && p->activeInHierarchy()) return true;
-    return false;
+    if (!ui) return Ending::None;
+    if (GameObject* p = ui->MissionCompletePanel.get(); p && p->activeInHierarchy()) return Ending::Complete;
+    if (GameObject* p = ui->MissionFailedPanel.get(); p && p->activeInHierarchy()) return Ending::Failed;
+    return Ending::None;
 }
 
 Vec3 AutoplayBot::Steer(const Vec3& hero, const Vec3& goal) {
@@ -132,6 +132,10 @@ Vec3 AutoplayBot::Steer(const Vec3& hero, const Vec3& goal) {
         NavMeshHit from, to;
         if (NavMesh::HasData() && NavMesh::SamplePosition(hero, from, 2.0f) && NavMesh::SamplePosition(goal, to, 4.0f))
             NavMesh::CalculatePath(from.position, to.position, NavArea::kAllAreas, path_);
+        if (!NavMesh::HasData() && !warnedNoNavMesh_) {
+            warnedNoNavMesh_ = true;
+            Log::Warning("Autoplay: no navmesh is baked; steering straight at the targets");
+        }
     }
     while (corner_ < path_.corners.size() && FlatDistance(path_.corners[corner_], hero) < kArriveDistance) ++corner_;
     // Off the end of the path (or without one): straight at the goal.
@@ -190,11 +194,16 @@ void AutoplayBot::Step(float dt) {
     }
     missionAge_ += dt;
 
-    if (PanelOpen()) {
+    if (const Ending ending = PanelOpen(); ending != Ending::None) {
         if (!finished_) {
             finished_ = true;
             Release();
-            Log::Info("Autoplay: '" + mission->gameObject()->name() + "' ended");
+            if (ending == Ending::Complete) {
+                Log::Info("Autoplay: '" + mission->gameObject()->name() + "' complete");
+            } else {
+                failed_ = true;
+                Log::Error("Autoplay: '" + mission->gameObject()->name() + "' failed");
+            }
         }
         return;
     }
@@ -224,10 +233,25 @@ void AutoplayBot::Step(float dt) {
         pathFor_.Reset(target.object);
         path_.Clear();
         repath_ = 0;
+        closest_ = std::numeric_limits<float>::infinity();
+        stuck_ = 0;
     }
 
     if (target.kind == Kind::Tappable && TryTap(target, hero)) {
         Release();
+        return;
+    }
+
+    // No headway towards the target for a while: the level cannot be played this way.
+    const float distance = FlatDistance(target.position, hero);
+    if (distance < closest_ - kHeadway) {
+        closest_ = distance;
+        stuck_ = 0;
+    } else if ((stuck_ += dt) > kStuckSeconds) {
+        char d[32];
+        std::snprintf(d, sizeof d, "%.1f", distance);
+        GiveUp("stuck " + std::string(d) + " m from '" + target.object->transform()->Path() + "' for " +
+               std::to_string(int(kStuckSeconds)) + " s");
         return;
     }
 
@@ -238,7 +262,7 @@ void AutoplayBot::Step(float dt) {
     const Vec2 stick = StickFor(dir, camF, camR);
     Input::SetVirtualAxis("Horizontal", stick.x);
     Input::SetVirtualAxis("Vertical", stick.y);
-    Input::SetVirtualButton("Run", FlatDistance(target.position, hero) > kRunDistance);
+    Input::SetVirtualButton("Run", distance > kRunDistance);
 
     // A wall at knee height along the heading: jump it.
     const Vec3 heading = math::SafeNormalize(dir);

@@ -25,9 +25,10 @@ class Activity;
 //   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
 //      tapped through the pointer once it is within tap range and the camera sees it unblocked.
 // It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
-// along its heading hits a wall, and stops steering when an end panel opens. A running mission
-// that offers no target for kGiveUpSeconds, or no mission at all, makes it give up: one error
-// line, a quit request and a non-zero exit code.
+// along its heading hits a wall, and stops steering when an end panel opens (a failed mission
+// is one error line and a non-zero exit code). A running mission
+// that offers no target for kGiveUpSeconds, no mission at all, or no headway towards the target
+// for kStuckSeconds makes it give up: one error line, a quit request and a non-zero exit code.
 class AutoplayBot {
 public:
     static constexpr float kGiveUpSeconds = 5.0f;   // unscaled seconds without a target
@@ -38,7 +39,10 @@ public:
     static constexpr float kJumpRay = 0.9f;         // metres ahead of the hero checked for walls
     static constexpr float kJumpCooldown = 1.0f;
     static constexpr float kTapCooldown = 0.4f;
+    static constexpr float kStuckSeconds = 10.0f;   // unscaled seconds without kHeadway of progress
+    static constexpr float kHeadway = 0.5f;         // metres closer to the target that count as progress
     static constexpr int kExitGaveUp = 3;
+    static constexpr int kExitFailed = 4;  // the mission's failed panel opened
 
     enum class Kind { None, PathTarget, Trigger, Tappable };
     struct Target {
@@ -54,7 +58,8 @@ public:
     void Step(float dt);
 
     bool gaveUp() const { return gaveUp_; }
-    int exitCode() const { return gaveUp_ ? kExitGaveUp : 0; }
+    bool failed() const { return failed_; }
+    int exitCode() const { return gaveUp_ ? kExitGaveUp : failed_ ? kExitFailed : 0; }
     const std::string& status() const { return status_; }
 
     // The target rule above, for a mission root and the hero's position.
@@ -67,12 +72,16 @@ private:
     void Release();
     engine::Vec3 Steer(const engine::Vec3& hero, const engine::Vec3& goal);
     bool TryTap(const Target& t, const engine::Vec3& hero);
-    bool PanelOpen() const;
+    enum class Ending { None, Complete, Failed };
+    Ending PanelOpen() const;
 
     int hook_ = -1;
     bool gaveUp_ = false;
     bool finished_ = false;
+    bool failed_ = false;
     bool jumpHeld_ = false;
+    bool warnedNoNavMesh_ = false;
+    float closest_ = 0, stuck_ = 0;
     float noTarget_ = 0, noMission_ = 0, missionAge_ = 0;
     float jumpWait_ = 0, tapWait_ = 0, repath_ = 0;
     engine::Ref<Activity> mission_;

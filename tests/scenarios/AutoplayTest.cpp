@@ -115,6 +115,7 @@ TEST(Autoplay, PlaysTheFirstLevelToItsCompletePanel) {
     EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X150");
     EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
     EXPECT_EQ(Count(run.out, "[info] Autoplay: tap 'Mission0/Beacons/Beacon"), 3u) << "one tap a beacon\n" << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission0' complete\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 
     // The far beacon is 19 m from the start; taps reach 8 m, so the hero walked there.
