@@ -159,7 +159,7 @@ bool RoutineScheduler::StartChild(uint32_t parentSlot, Routine::Handle child) {
     return true;
 }
 
-void RoutineScheduler::Resume(uint32_t s) {
+__attribute__((always_inline)) inline void RoutineScheduler::Resume(uint32_t s) {
     Slot& sl = slots_[s];
     if (!sl.inUse || sl.killed || sl.running) return;
     sl.running = true;

@@ -44,6 +44,8 @@ void GameManager::Dispatch(const TickList<IUpdateOptimizer*>& list, const char* 
         const size_t n = seq->entries.size();
         size_t i = 0;
         for (; i < n; ++i) {
+            // Registrants live all over the heap: fetch a few ahead so the virtual call finds them cached.
+            if (i + 8 < n) __builtin_prefetch(e[i + 8].op);
             e[i].op->TickUpdate();
             if (Object::deaths() != deaths) {
                 ++i;
