@@ -16,9 +16,15 @@ public:
     int layerMask = -1;                          // collider layers that feed the bake
     bool bakeOnLoad = true;                      // false: only NavMesh::Bake() bakes
 
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
     NavMeshBuildSettings buildSettings() const {
         return settings ? static_cast<const NavMeshBuildSettings&>(*settings) : NavMeshBuildSettings{};
     }
+
+private:
+    void Changed();
 };
 
 }  // namespace engine

@@ -753,7 +753,8 @@ void NavMeshService::CheckScenes() {
     Impl& m = *impl_;
     std::vector<int> handles;
     for (Scene* s : m.engine.loadedScenes()) handles.push_back(s->handle());
-    if (m.scenesSeen && handles == m.sceneHandles) return;
+    if (m.scenesSeen && handles == m.sceneHandles && !bakeSettingsChanged_) return;
+    bakeSettingsChanged_ = false;
     m.scenesSeen = true;
     m.sceneHandles = handles;
     bool wanted = false;

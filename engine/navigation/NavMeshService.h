@@ -33,6 +33,9 @@ public:
 
     // Frame hooks (InstallNavigation adds them).
     void CheckScenes();          // bakes again when the loaded scenes changed and a bake setting exists
+    // A bake setting was switched on or off (e.g. an environment's root activated after its load):
+    // the next scene check decides again, even though the set of scenes is the same.
+    void BakeSettingsChanged() { bakeSettingsChanged_ = true; }
     void UpdateAgents(float dt); // moves every agent one step of dt seconds
 
     // Agent plumbing, used by NavMeshAgent.
@@ -47,6 +50,7 @@ public:
     int crowdCapacity() const;  // agents the crowd holds before it grows
 
 private:
+    bool bakeSettingsChanged_ = false;
     NavMeshBakeResult BakeLoadedScenes(bool automatic);
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -56,6 +56,30 @@ TEST_F(NavMeshScenes, BakeWhenAnEnvironmentLoadsIntoASceneThatAsksForIt) {
     EXPECT_LT(glm::length(guard->transform()->position() - Vec3(6, 0, 0)), 0.01f);
 }
 
+TEST_F(NavMeshScenes, BakeWhenAnInactiveEnvironmentRootIsSwitchedOnAfterItsLoad) {
+    // The environment hides its root until an activator wakes it: same scenes, new geometry.
+    Content::LoadSceneFromString(engine, R"(
+objects:
+  - name: Environment
+    active: false
+    components:
+      - type: NavMeshBakeSettings
+    children:
+      - name: Ground
+        position: [0, -0.5, 0]
+        components:
+          - type: BoxCollider
+            size: [20, 1, 20]
+)", "Env", "env.yaml");
+    Frames(2);
+    EXPECT_FALSE(NavMesh::HasData());
+    for (Scene* s : engine.loadedScenes())
+        for (GameObject* r : s->roots())
+            if (r->name() == "Environment") r->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(NavMesh::HasData());
+}
+
 TEST_F(NavMeshScenes, DropTheNavmeshWhenTheSceneThatAskedForItIsGone) {
     Content::LoadScene(engine, "NavGameplay");
     Content::LoadScene(engine, "NavCity");
