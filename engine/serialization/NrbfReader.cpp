@@ -176,24 +176,40 @@ private:
     // After a checked stream: ids are unique, the root exists and every reference names an
     // object (a bitmap over the ids when they are dense, as writers number them; else a search).
     void CheckIds() {
-        if (!std::is_sorted(ids_.begin(), ids_.end())) std::sort(ids_.begin(), ids_.end());
-        for (size_t i = 1; i < ids_.size(); ++i)
-            if (ids_[i].id == ids_[i - 1].id) In::FailAt(ids_[i].pos, "object id " + std::to_string(ids_[i].id) + " used twice");
-        auto exists = [&](int32_t id) {
-            return std::binary_search(ids_.begin(), ids_.end(), IdAt{id, 0},
-                                      [](const IdAt& a, const IdAt& b) { return a.id < b.id; });
-        };
-        if (!exists(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
-        const int64_t low = ids_.front().id, range = int64_t(ids_.back().id) - low + 1;
+        auto twice = [](const IdAt& x) { In::FailAt(x.pos, "object id " + std::to_string(x.id) + " used twice"); };
         auto missing = [](int32_t r) { return DecodeFailure{"reference to missing object " + std::to_string(r)}; };
+        const std::string noRoot = "the root object " + std::to_string(g_.rootId) + " is missing";
+        if (ids_.empty()) throw DecodeFailure{noRoot};
+        int64_t low = ids_.front().id, high = low;
+        for (const IdAt& x : ids_) {
+            low = std::min<int64_t>(low, x.id);
+            high = std::max<int64_t>(high, x.id);
+        }
+        const int64_t range = high - low + 1;
         if (range <= int64_t(4 * ids_.size() + 64)) {
             Charge(size_t(range) / 8);
             std::vector<bool> present(size_t(range), false);
-            for (const IdAt& x : ids_) present[size_t(x.id - low)] = true;
+            for (const IdAt& x : ids_) {  // in stream order: the first repeat found is the earliest
+                std::vector<bool>::reference slot = present[size_t(x.id - low)];
+                if (slot) twice(x);
+                slot = true;
+            }
+            auto exists = [&](int32_t id) { return id >= low && id <= high && present[size_t(id - low)]; };
+            if (!exists(g_.rootId)) throw DecodeFailure{noRoot};
             for (int32_t r : refs_)
-                if (r < low || int64_t(r) - low >= range || !present[size_t(r - low)]) throw missing(r);
+                if (!exists(r)) throw missing(r);
             return;
         }
+        std::vector<IdAt> sorted = ids_;
+        std::sort(sorted.begin(), sorted.end());
+        const IdAt* firstRepeat = nullptr;
+        for (size_t i = 1; i < sorted.size(); ++i)
+            if (sorted[i].id == sorted[i - 1].id && (!firstRepeat || sorted[i].pos < firstRepeat->pos)) firstRepeat = &sorted[i];
+        if (firstRepeat) twice(*firstRepeat);
+        auto exists = [&](int32_t id) {
+            return std::binary_search(sorted.begin(), sorted.end(), IdAt{id, 0}, [](const IdAt& a, const IdAt& b) { return a.id < b.id; });
+        };
+        if (!exists(g_.rootId)) throw DecodeFailure{noRoot};
         for (int32_t r : refs_)
             if (!exists(r)) throw missing(r);
     }
@@ -356,6 +372,8 @@ private:
             auto& a = std::get<ArrayObject>(*AddObject(id, start, [&] { return Object(ArrayObject{std::move(item), {}}); }));
             itemType = &a.item;
             values = &a.elements;
+            // A stream checked whole holds every element it declares, and their memory was charged.
+            if (!check_) values->reserve(size_t(length));
         } else {
             AddObject(id, start, [] { return Object(); });
             itemType = Keep(std::move(item));
