@@ -122,7 +122,7 @@ struct DecodeLimits {
     size_t maxRecords = 1u << 22;         // records of every kind in one stream
     size_t maxDepth = 1u << 17;           // objects being filled at once (inline nesting)
     // Approximate bytes of graph (objects, values, names, texts) per input byte, and the budget a
-    // stream of any size may use; repeated class metadata and runs of nulls are charged too.
+    // stream of any size may use; runs of nulls are charged for the elements they stand for.
     size_t maxMemoryPerByte = 64;
     size_t minMemoryBudget = 1u << 20;
     // Streams longer than this are checked whole before any of the graph is built, so that a
