@@ -24,6 +24,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
     cli.add_option("--content", o.contentDir, "content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--dump", o.dumpFile, "at the end, write every loaded scene's objects as YAML");
     cli.add_option("--screenshot", o.screenshot, "render and save the last frame (PNG)");
+    // The last of a repeated option wins, so wrappers (scripts/run) can be overridden.
+    for (CLI::Option* opt : cli.get_options())
+        if (opt->get_expected_max() == 1 && opt->get_name() != "--set-pref")
+            opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
