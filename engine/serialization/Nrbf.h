@@ -3,9 +3,12 @@
 // encoder from one. No type is ever created from a name in a stream; callers map the graph onto
 // their own record types, checking class names and member lists.
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -105,14 +108,91 @@ struct ArrayObject {
 };
 using Object = std::variant<ClassObject, StringObject, ArrayObject>;
 
+// Objects by id. Entries live in a few large chunks, so a graph costs a handful of allocations
+// instead of a tree node per object, and an entry never moves once added (references into the
+// table stay valid as it grows, as with a map). A vector of entry pointers sorted by id serves
+// lookups (binary search) and iteration (in rising id order). Ids must not be changed through
+// an iterator.
+class ObjectTable {
+public:
+    using Entry = std::pair<int32_t, Object>;
+
+    template <class E>
+    class Iter {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = E*;
+        using reference = E&;
+        Iter() = default;
+        explicit Iter(Entry* const* p) : p_(p) {}
+        E& operator*() const { return **p_; }
+        E* operator->() const { return *p_; }
+        Iter& operator++() { ++p_; return *this; }
+        Iter operator++(int) { Iter t = *this; ++p_; return t; }
+        Iter& operator--() { --p_; return *this; }
+        Iter operator--(int) { Iter t = *this; --p_; return t; }
+        bool operator==(const Iter&) const = default;
+    private:
+        Entry* const* p_ = nullptr;
+    };
+    using iterator = Iter<Entry>;
+    using const_iterator = Iter<const Entry>;
+
+    ObjectTable() = default;
+    ObjectTable(const ObjectTable& o);
+    ObjectTable& operator=(const ObjectTable& o);
+    ObjectTable(ObjectTable&& o) noexcept { *this = std::move(o); }
+    ObjectTable& operator=(ObjectTable&& o) noexcept;
+    ~ObjectTable() { Clear(); }
+
+    size_t size() const { return order_.size(); }
+    bool empty() const { return order_.empty(); }
+    // Room for n more entries in one chunk.
+    void reserve(size_t n);
+    iterator begin() { return iterator(order_.data()); }
+    iterator end() { return iterator(order_.data() + order_.size()); }
+    const_iterator begin() const { return const_iterator(order_.data()); }
+    const_iterator end() const { return const_iterator(order_.data() + order_.size()); }
+    auto rbegin() { return std::reverse_iterator<iterator>(end()); }
+    auto rend() { return std::reverse_iterator<iterator>(begin()); }
+    auto rbegin() const { return std::reverse_iterator<const_iterator>(end()); }
+    auto rend() const { return std::reverse_iterator<const_iterator>(begin()); }
+
+    Object* Find(int32_t id);
+    const Object* Find(int32_t id) const { return const_cast<ObjectTable*>(this)->Find(id); }
+    Object& at(int32_t id);
+    const Object& at(int32_t id) const { return const_cast<ObjectTable*>(this)->at(id); }
+    // The object with this id, added empty (a default ClassObject) when absent.
+    Object& operator[](int32_t id);
+
+    // Bulk building: Append adds an entry without looking for its id (O(1)); ids out of order
+    // leave the table unsorted until Seal, and lookups on an unsorted table throw
+    // std::logic_error. Seal sorts and throws std::invalid_argument on a repeated id.
+    Entry& Append(int32_t id, Object o);
+    void Seal();
+
+private:
+    Entry& Store(int32_t id, Object o);
+    void Sorted() const;
+    void Clear() noexcept;
+    // Chunks are raw storage: an entry is constructed when it is added, and every constructed
+    // entry is in order_ exactly once, which is how they are destroyed.
+    struct FreeChunk {
+        void operator()(Entry* p) const { ::operator delete(static_cast<void*>(p)); }
+    };
+    std::vector<std::unique_ptr<Entry, FreeChunk>> chunks_;
+    size_t chunkUsed_ = 0, chunkSize_ = 0;  // of the last chunk
+    std::vector<Entry*> order_;             // by id once sealed
+    bool unsorted_ = false;
+};
+
 struct Graph {
     int32_t rootId = 1;
     std::map<int32_t, std::string> libraries;  // id -> name
-    std::map<int32_t, Object> objects;
-    const Object* Find(int32_t id) const {
-        auto it = objects.find(id);
-        return it == objects.end() ? nullptr : &it->second;
-    }
+    ObjectTable objects;
+    const Object* Find(int32_t id) const { return objects.Find(id); }
 };
 
 struct DecodeLimits {

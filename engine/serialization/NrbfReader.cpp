@@ -65,7 +65,7 @@ private:
 };
 
 // One object being filled: its member (or element) values come next in the stream. Pointers
-// stay valid while the graph grows (map nodes and deque elements do not move).
+// stay valid while the graph grows (table entries, map nodes and deque elements do not move).
 struct Frame {
     std::vector<Value>* values = nullptr;  // the class's values or the array's elements; null while checking
     const MemberType* members = nullptr;   // a class's member types; null for an array
@@ -109,9 +109,14 @@ public:
             if (!TopLevel(t)) in_.Fail("record type " + std::to_string(int(t)) + " cannot stand at the top level");
         }
         if (in_.remaining()) in_.Fail(std::to_string(in_.remaining()) + " bytes after the message end");
-        if (!build_) CheckIds();
-        if (build_ && check_) CheckGraphRefs();
+        if (check_) CheckIds();
+        // Ids are unique here: checked just now, or by the check that ran before building.
+        if (build_) g_.objects.Seal();
     }
+
+    // Objects the stream holds, when a check has counted them: the table is allocated once.
+    void ExpectObjects(size_t n) { g_.objects.reserve(n); }
+    size_t ObjectsSeen() const { return ids_.size(); }
 
 private:
     struct IdAt {
@@ -135,24 +140,17 @@ private:
         return RecordType(in_.U8());
     }
 
-    // Creates the object (when building); make() gives its content.
+    // Creates the object (when building); make() gives its content. Objects are appended in
+    // stream order and sorted at the end; their ids are checked at the end (CheckIds).
     template <class Make>
     Object* AddObject(int32_t id, size_t recordPos, Make&& make) {
         if (id == 0) in_.Fail("object id 0");
-        Charge(sizeof(Object) + kNodeCost + sizeof(IdAt));
-        if (!build_) {
-            ids_.push_back({id, recordPos});
-            return nullptr;
-        }
-        auto& objects = g_.objects;
-        // Writers number objects as they go: most ids come in rising order and append at the end.
-        if (objects.empty() || lastId_ < id) {
-            lastId_ = id;
-            return &objects.emplace_hint(objects.end(), id, make())->second;
-        }
-        auto [it, fresh] = objects.emplace(id, make());
-        if (!fresh) In::FailAt(recordPos, "object id " + std::to_string(id) + " used twice");
-        return &it->second;
+        // A growing table's chunks hold up to twice its entries, and its sorted pointers up to
+        // three times while they grow; a table checked first is reserved exactly.
+        Charge(2 * sizeof(ObjectTable::Entry) + 3 * sizeof(void*) + sizeof(IdAt));
+        if (check_) ids_.push_back({id, recordPos});
+        if (!build_) return nullptr;
+        return &g_.objects.Append(id, make()).second;
     }
     std::string ReadText() {
         std::string_view s = in_.StringView();
@@ -164,13 +162,6 @@ private:
         std::string_view s = in_.StringView();
         Charge(s.size());
         return build_ ? std::string(s) : std::string();
-    }
-
-    // The same once the graph is built: ids were unique as they were added.
-    void CheckGraphRefs() const {
-        if (!g_.Find(g_.rootId)) throw DecodeFailure{"the root object " + std::to_string(g_.rootId) + " is missing"};
-        for (int32_t r : refs_)
-            if (!g_.Find(r)) throw DecodeFailure{"reference to missing object " + std::to_string(r)};
     }
 
     // After a checked stream: ids are unique, the root exists and every reference names an
@@ -582,11 +573,10 @@ private:
     size_t budget_;
     size_t memory_;
     size_t records_ = 0;
-    int32_t lastId_ = 0;      // the highest id so far (building)
     int32_t lastString_ = 0;  // the id of the string just read
     std::vector<IdAt> ids_;      // every object's id (checking)
     std::vector<int32_t> refs_;  // every reference stored (checking)
-    std::optional<std::deque<MemberType>> items_;  // arrays' class element types (checking; building keeps them in the graph)
+    std::optional<std::deque<MemberType>> items_;  // arrays' class element types
     std::vector<Frame> stack_;
     std::unordered_map<int32_t, ClassObject> meta_;  // class metadata by the id of the object that declared it
     std::optional<Frame> pendingFrame_;
@@ -605,11 +595,16 @@ bool Decode(std::span<const uint8_t> bytes, Graph& out, std::string& error, cons
             Decoder(bytes, out, limits, Decoder::Mode::CheckAndBuild).Run();
             return true;
         }
+        size_t objects = 0;
         {
             Graph libraries;  // the check fills in only the libraries, which class records name
-            Decoder(bytes, libraries, limits, Decoder::Mode::Check).Run();
+            Decoder check(bytes, libraries, limits, Decoder::Mode::Check);
+            check.Run();
+            objects = check.ObjectsSeen();
         }
-        Decoder(bytes, out, limits, Decoder::Mode::Build).Run();
+        Decoder build(bytes, out, limits, Decoder::Mode::Build);
+        build.ExpectObjects(objects);
+        build.Run();
         return true;
     } catch (const DecodeFailure& f) {
         error = f.what;

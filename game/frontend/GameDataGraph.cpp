@@ -92,8 +92,11 @@ public:
         jobs_.push_back({kRootId, [](GraphWriter& w, const void* p) { return nrbf::Object(w.Write(*static_cast<const GameData*>(p))); }, &data});
         for (size_t j = 0; j < jobs_.size(); ++j) {
             const Job job = jobs_[j];
-            g_.objects.try_emplace(job.id, job.make(*this, job.source));
+            nrbf::Object o = job.make(*this, job.source);
+            g_.objects.Append(job.id, std::move(o));
         }
+        // Strings are added as their records are made, ahead of them: the ids arrive out of order.
+        g_.objects.Seal();
         return std::move(g_);
     }
 
@@ -133,7 +136,7 @@ private:
         auto [it, fresh] = strings_.try_emplace(s, 0);
         if (fresh) {
             it->second = next_++;
-            g_.objects[it->second] = StringObject{s};
+            g_.objects.Append(it->second, StringObject{s});
         }
         return Value::Ref(it->second);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/serialization/Nrbf.h"
 
 using namespace engine::nrbf;
@@ -238,6 +240,48 @@ TEST(Nrbf, DeepInlineNestingNeedsNoRecursion) {
     std::string err;
     ASSERT_TRUE(Decode(s, g, err)) << err;
     EXPECT_EQ(g.objects.size(), size_t(depth));
+}
+
+TEST(Nrbf, TheObjectTableKeepsIdOrderAndItsEntriesInPlace) {
+    ObjectTable t;
+    // Out of order, as a stream with inline strings adds them; enough to span several chunks.
+    std::vector<const Object*> added;
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t id = i % 2 ? 1000 - i : i + 1;
+        added.push_back(&t.Append(id, StringObject{std::to_string(id)}).second);
+    }
+    EXPECT_THROW(t.Find(1), std::logic_error) << "an unsorted table refuses lookups";
+    t.Seal();
+    ASSERT_EQ(t.size(), 100u);
+    int32_t last = 0;
+    for (auto& [id, o] : t) {
+        EXPECT_LT(last, id);
+        last = id;
+        EXPECT_EQ(std::get<StringObject>(o).value, std::to_string(id));
+    }
+    EXPECT_EQ(t.rbegin()->first, 999);
+    EXPECT_EQ(t.Find(999), added[1]) << "entries do not move when the table grows or sorts";
+    EXPECT_EQ(t.Find(500), nullptr);
+    EXPECT_THROW(t.at(500), std::out_of_range);
+
+    Object& three = t[3];
+    t[500] = StringObject{"mid"};
+    EXPECT_EQ(&t[3], &three);
+    EXPECT_EQ(std::get<StringObject>(t.at(500)).value, "mid");
+    auto before = t.begin();
+    while (before->first != 500) ++before;
+    EXPECT_LT((--before)->first, 500);
+
+    ObjectTable copy = t;
+    std::get<StringObject>(copy.at(500)).value = "changed";
+    EXPECT_EQ(std::get<StringObject>(t.at(500)).value, "mid") << "a copy owns its objects";
+    EXPECT_EQ(copy.size(), t.size());
+
+    ObjectTable twice;
+    twice.Append(4, StringObject{"a"});
+    twice.Append(2, StringObject{"b"});
+    twice.Append(4, StringObject{"c"});
+    EXPECT_THROW(twice.Seal(), std::invalid_argument);
 }
 
 }  // namespace
