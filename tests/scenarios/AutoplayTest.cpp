@@ -2,6 +2,8 @@
 // a whole first level played to its complete panel, and a level the bot cannot play.
 #include <gtest/gtest.h>
 
+#include "ScenarioRun.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,47 +17,11 @@
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
-
-RunResult Quorvalin(const std::string& args) {
-    std::string cmd = std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("qv-autoplay-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
+using namespace scenario;
 
 const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
 const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
-std::map<std::string, YAML::Node> SceneObjects(const YAML::Node& dump, const std::string& scene) {
-    std::map<std::string, YAML::Node> objects;
-    for (auto s : dump["scenes"])
-        if (s["name"].as<std::string>() == scene)
-            for (YAML::Node o : s["objects"]) objects.emplace(o["path"].as<std::string>(), o);
-    return objects;
-}
-
-YAML::Node Fields(const YAML::Node& object, const std::string& type) {
-    for (auto c : object["components"])
-        if (c["type"].as<std::string>() == type) return c["fields"];
-    return YAML::Node();
-}
 
 struct Vec {
     float x, y, z;

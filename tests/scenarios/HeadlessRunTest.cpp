@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScenarioRun.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,30 +12,7 @@
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
-
-RunResult Quorvalin(const std::string& args) {
-    std::string cmd = std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string TempDir(const std::string& name) {
-    auto d = std::filesystem::temp_directory_path() / ("qv-scenario-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(d);
-    std::filesystem::create_directories(d);
-    return d.string();
-}
+using namespace scenario;
 
 const std::string kContent = std::string(QV_TEST_DIR) + "/content";
 

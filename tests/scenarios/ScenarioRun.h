@@ -1,0 +1,57 @@
+#pragma once
+// Running the quorvalin executable from a test and reading its dump.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <yaml-cpp/yaml.h>
+
+namespace scenario {
+
+struct RunResult {
+    int code = -1;    // the exit code; -1 when it did not exit normally
+    std::string out;  // stdout and stderr together
+};
+
+inline RunResult Quorvalin(const std::string& args) {
+    std::string cmd = std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A fresh folder per process and name (ctest runs the cases in parallel).
+inline std::string TempDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("qv-scenario-" + std::to_string(getpid()) + "-" + name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+
+// The objects of one scene of a dump, by path.
+inline std::map<std::string, YAML::Node> SceneObjects(const YAML::Node& dump, const std::string& scene) {
+    std::map<std::string, YAML::Node> objects;
+    for (auto s : dump["scenes"])
+        if (s["name"].as<std::string>() == scene)
+            for (YAML::Node o : s["objects"]) objects.emplace(o["path"].as<std::string>(), o);
+    return objects;
+}
+
+// The designer fields of an object's first component of a type.
+inline YAML::Node Fields(const YAML::Node& object, const std::string& type) {
+    for (auto c : object["components"])
+        if (c["type"].as<std::string>() == type) return c["fields"];
+    return YAML::Node();
+}
+
+}  // namespace scenario
