@@ -420,20 +420,14 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedOffset) {
-    auto& rt = Bound();
-    int li, si;
-    if (!LocateRequest(rt, *this, state, layer, "cross-fade", li, si)) return;
-    Request& r = rt.layers[size_t(li)].request;
-    r = Request{};
-    r.kind = Request::CrossFade;
-    r.state = si;
-    r.duration = std::max(0.0f, normalizedDuration);
-    r.fixedDuration = false;
-    r.offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0;
-    r.offsetFixed = false;
+    QueueCrossFade(state, normalizedDuration, layer, normalizedOffset, false);
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int layer, float offsetSeconds) {
+    QueueCrossFade(state, seconds, layer, offsetSeconds, true);
+}
+
+void Animator::QueueCrossFade(const std::string& state, float duration, int layer, float offset, bool fixed) {
     auto& rt = Bound();
     int li, si;
     if (!LocateRequest(rt, *this, state, layer, "cross-fade", li, si)) return;
@@ -441,10 +435,10 @@ void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int
     r = Request{};
     r.kind = Request::CrossFade;
     r.state = si;
-    r.duration = std::max(0.0f, seconds);
-    r.fixedDuration = true;
-    r.offset = std::isfinite(offsetSeconds) ? offsetSeconds : 0;
-    r.offsetFixed = true;
+    r.duration = std::max(0.0f, duration);
+    r.fixedDuration = fixed;
+    r.offset = std::isfinite(offset) ? offset : 0;
+    r.offsetFixed = fixed;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

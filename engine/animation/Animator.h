@@ -93,6 +93,8 @@ public:
 private:
     friend class AnimationService;
     AnimatorRuntime& Bound() const;  // binds on first use and after a controller change
+    // Both cross-fades: duration and offset in seconds (fixed) or in the state's normalised time.
+    void QueueCrossFade(const std::string& state, float duration, int layer, float offset, bool fixed);
     std::unique_ptr<AnimatorRuntime> rt_;
 };
 
