@@ -10,7 +10,10 @@ namespace app {
 // Owns the bot for the run; the engine must outlive it (it is created after the engine).
 class Autoplay {
 public:
-    explicit Autoplay(engine::Engine& engine) : engine_(engine) { bot_.Install(engine); }
+    Autoplay(engine::Engine& engine, int levels) : engine_(engine) {
+        bot_.levelsToPlay = levels;
+        bot_.Install(engine);
+    }
     ~Autoplay() { bot_.Uninstall(engine_); }
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;

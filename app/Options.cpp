@@ -9,6 +9,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
     long frames = 0;
     double seconds = 0;
     unsigned long long seed = 0;
+    int levels = 0;
     std::vector<std::string> prefs;
     cli.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames");
     cli.add_option("--scene", o.scene, "start in this scene instead of the splash");
@@ -21,6 +22,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
     cli.add_option("--input", o.inputScript, "scripted input file")->check(CLI::ExistingFile);
     cli.add_option("--record", o.recordFile, "record this run's input for replay");
     cli.add_flag("--autoplay", o.autoplay, "a bot plays the running mission");
+    auto* lv = cli.add_option("--autoplay-levels", levels, "the bot quits after completing N levels")->check(CLI::PositiveNumber);
     cli.add_option("--content", o.contentDir, "content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--dump", o.dumpFile, "at the end, write every loaded scene's objects as YAML");
     cli.add_option("--screenshot", o.screenshot, "render and save the last frame (PNG)");
@@ -43,6 +45,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
     if (*fr) o.frames = frames;
     if (*sec) o.seconds = seconds;
     if (*sd) o.seed = seed;
+    if (*lv) {
+        o.autoplay = true;  // asking for a level count asks for the bot
+        o.autoplayLevels = levels;
+    }
     for (auto& p : prefs) {
         auto eq = p.find('=');
         if (eq == std::string::npos || eq == 0) {

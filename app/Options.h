@@ -18,6 +18,7 @@ struct Options {
     std::string inputScript;                  // --input FILE
     std::string recordFile;                   // --record FILE
     bool autoplay = false;
+    int autoplayLevels = 0;                   // the bot quits after completing this many; 0 = never
     std::string contentDir;                   // "" = the installed content
     std::string dumpFile;
     std::string screenshot;

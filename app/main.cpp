@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     }
 #endif
     std::optional<app::Autoplay> autoplay;
-    if (opt.autoplay) autoplay.emplace(engine);
+    if (opt.autoplay) autoplay.emplace(engine, opt.autoplayLevels);
     engine::SceneManager::LoadScene(opt.scene);
 
     int result = 0;

@@ -45,6 +45,12 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     v.push_back(run);
     v.push_back({"ComboAttack", {KeyCode::Mouse0}, {GamepadButton::X}});
     v.push_back({"Pee", {KeyCode::P, KeyCode::Mouse1}, {GamepadButton::Y}});
+    // Flight: toggle, climb and descend (the keys are also read directly by the hero's input reader).
+    v.push_back({"Fly", {KeyCode::F}, {GamepadButton::Y}});
+    ButtonBinding rise{"Rise", {KeyCode::E}, {GamepadButton::RightShoulder}};
+    rise.triggerAxis = GamepadAxis::TriggerRight;
+    v.push_back(rise);
+    v.push_back({"Sink", {KeyCode::Q}, {GamepadButton::LeftShoulder}});
     return v;
 }
 

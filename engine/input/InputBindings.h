@@ -45,6 +45,9 @@ struct ButtonBinding {
 //   "Run"         Left Shift, gamepad B, left trigger
 //   "ComboAttack" Mouse0 (left button), gamepad X
 //   "Pee"         P, Mouse1 (right button), gamepad Y
+//   "Fly"         F, gamepad Y                                  flight on / off
+//   "Rise"        E, gamepad right shoulder, right trigger      climb while flying
+//   "Sink"        Q, gamepad left shoulder                      descend while flying
 struct InputBindings {
     std::vector<AxisBinding> axes = DefaultAxes();
     std::vector<ButtonBinding> buttons = DefaultButtons();

@@ -1,5 +1,6 @@
 #include "game/bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -14,13 +15,17 @@
 #include "engine/physics/Physics.h"
 #include "engine/services/Application.h"
 #include "engine/services/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
+#include "game/frontend/LevelSelection.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
 #include "game/missions/OnMouseDownEvents.h"
 #include "game/missions/PathTarget.h"
 #include "game/missions/TriggerEvents.h"
+#include "game/player/CharacterController.h"
 #include "game/presentation/UIManager.h"
 
 namespace game {
@@ -80,8 +85,12 @@ void AutoplayBot::Uninstall(Engine& engine) {
 AutoplayBot::Target AutoplayBot::FindTarget(GameObject* root, const Vec3& hero) {
     Target best;
     if (!root || !root->activeInHierarchy()) return best;
-    for (PathTarget* t : root->GetComponentsInChildren<PathTarget>())
-        if (t->isActiveAndEnabled()) return {Kind::PathTarget, t->gameObject(), t->transform()->position()};
+    for (PathTarget* t : root->GetComponentsInChildren<PathTarget>()) {
+        if (!t->isActiveAndEnabled()) continue;
+        GameObject* go = t->gameObject();
+        const bool tappable = go->GetComponent<OnMouseDownEvents>() && LiveCollider(go, false);
+        return {tappable ? Kind::Tappable : Kind::PathTarget, go, t->transform()->position()};
+    }
     float bestDistance = std::numeric_limits<float>::infinity();
     Nearest<TriggerEvents>(root, hero, true, Kind::Trigger, best, bestDistance);
     if (best.kind != Kind::None) return best;
@@ -103,6 +112,8 @@ void AutoplayBot::Release() {
     Input::SetVirtualAxis("Vertical", 0);
     Input::SetVirtualButton("Run", false);
     Input::SetVirtualButton("Jump", false);
+    Input::SetVirtualButton("Rise", false);
+    Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
 }
 
@@ -169,18 +180,168 @@ bool AutoplayBot::TryTap(const Target& t, const Vec3& hero) {
     return true;
 }
 
+void AutoplayBot::Quit(const std::string& line, bool failed) {
+    if (quit_) return;
+    quit_ = true;
+    Release();
+    if (failed) {
+        failed_ = true;
+        Log::Error(line);
+    } else {
+        Log::Info(line);
+    }
+    Application::Quit();
+}
+
+bool AutoplayBot::TapButton(ui::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+    auto* rect = button->GetComponent<ui::RectTransform>();
+    if (!rect || rect->layoutFrame() == 0) return false;  // not laid out yet
+    const Vec2 at = rect->screenRect().Normalized().center();
+    Input::FeedMouseMove(at, Vec2(0.0f));
+    Input::FeedMouseButton(0, true);
+    mouseHeld_ = true;  // released next frame: the UI sees a press and then a release over the button
+    Log::Info("Autoplay: press '" + button->transform()->Path() + "'");
+    return true;
+}
+
+// The level-selection screen: tap the furthest open level. True while the screen is up.
+bool AutoplayBot::LevelSelect(float dt) {
+    LevelSelection* menu = nullptr;
+    if (Engine::HasCurrent())
+        for (LevelSelection* l : Engine::Current().FindObjectsOfType<LevelSelection>())
+            if (l->isActiveAndEnabled()) menu = l;
+    if (!menu) {
+        menu_.Reset();
+        return false;
+    }
+    if (menu->gameObject() != menu_.get()) {
+        menu_.Reset(menu->gameObject());
+        pressWait_ = kPressDelay;  // let the screen open its buttons first
+    }
+    noMission_ = 0;
+    if ((pressWait_ -= dt) > 0 || menu->levels.empty()) return true;
+    const int level = std::clamp(menu->unlockedLevel(), 0, int(menu->levels.size()) - 1);
+    if (TapButton(menu->levels[size_t(level)].get())) pressWait_ = 3.0f;  // the scene change takes a moment
+    return true;
+}
+
+// The end panels: credit, then next (or quit after the levels asked for); a failure ends the run.
+void AutoplayBot::Panels(float dt, bool complete) {
+    Activity* mission = mission_.get();
+    const std::string name = mission ? mission->gameObject()->name() : std::string("?");
+    if (!finished_) {
+        finished_ = true;
+        Release();
+        panelStep_ = 0;
+        pressWait_ = kPressDelay;
+        if (!complete) {
+            Quit("Autoplay: '" + name + "' failed", true);
+            return;
+        }
+        ++completed_;
+        Log::Info("Autoplay: '" + name + "' complete");
+    }
+    if (!complete || quit_ || (pressWait_ -= dt) > 0) return;
+    UIManager* hud = UIManager::Instance();
+    GameObject* panel = hud ? hud->MissionCompletePanel.get() : nullptr;
+    if (!panel) return;
+    pressWait_ = kPressDelay;
+    if (panelStep_ == 0) {  // every credit button on offer, one a press
+        for (ui::Button* b : panel->GetComponentsInChildren<ui::Button>())
+            if (b->gameObject()->name().rfind("Collect", 0) == 0 && TapButton(b)) return;
+        panelStep_ = 1;
+        return;
+    }
+    if (levelsToPlay > 0 && completed_ >= levelsToPlay) {
+        Quit("Autoplay: played " + std::to_string(completed_) + (completed_ == 1 ? " level" : " levels"), false);
+        return;
+    }
+    for (ui::Button* b : {hud->NextLevelBtn.get(), hud->RandomLevelBtn.get()})
+        if (TapButton(b)) return;
+}
+
+bool AutoplayBot::Fly(const Target& target, const Vec3& hero, CharacterController* character) {
+    if (!character) return false;
+    const float flat = FlatDistance(target.position, hero);
+    const bool flying = character->Fly();
+    const bool wanted = target.position.y - hero.y > kMaxJumpRise;
+    if (flyWait_ > 0) return flying;
+    // Take off for a high target; over it and not far above, stop flying and drop onto it.
+    if ((!flying && wanted) || (flying && flat < kLandRadius && hero.y - target.position.y < kCruiseHeight + 1.0f)) {
+        Input::SetVirtualButton("Fly", true);
+        flyHeld_ = true;
+        flyWait_ = kJumpCooldown;
+        Log::Info(std::string("Autoplay: ") + (flying ? "land" : "take off") + " towards '" + target.object->transform()->Path() + "'");
+        return !flying;
+    }
+    return flying;
+}
+
+void AutoplayBot::Drive(const Target& target, const Vec3& hero, CharacterController* character) {
+    Camera* cam = Camera::main();
+    const Vec3 camF = cam ? cam->transform()->forward() : math::kForward;
+    const Vec3 camR = cam ? cam->transform()->right() : math::kRight;
+    const float distance = FlatDistance(target.position, hero);
+
+    if (Fly(target, hero, character)) {
+        // Straight at it through the air, cruising above it until over it.
+        const float cruise = target.position.y + (distance > 3.0f ? kCruiseHeight : 0.5f);
+        const Vec2 stick = distance > kLandRadius * 0.5f ? StickFor(Flat(target.position - hero), camF, camR) : Vec2(0.0f);
+        Input::SetVirtualAxis("Horizontal", stick.x);
+        Input::SetVirtualAxis("Vertical", stick.y);
+        Input::SetVirtualButton("Run", false);  // boost overshoots
+        Input::SetVirtualButton("Rise", hero.y < cruise - 0.3f);
+        Input::SetVirtualButton("Sink", hero.y > cruise + 1.5f);
+        return;
+    }
+    Input::SetVirtualButton("Rise", false);
+    Input::SetVirtualButton("Sink", false);
+
+    const Vec3 dir = Steer(hero, target.position);
+    const Vec2 stick = StickFor(dir, camF, camR);
+    Input::SetVirtualAxis("Horizontal", stick.x);
+    Input::SetVirtualAxis("Vertical", stick.y);
+    Input::SetVirtualButton("Run", distance > kRunDistance);
+
+    // A wall at knee height along the heading: jump it.
+    const Vec3 heading = math::SafeNormalize(dir);
+    if (jumpWait_ <= 0 && glm::length(heading) > 0.5f) {
+        RaycastHit hit;
+        if (Physics::Raycast(hero + Vec3(0, 0.5f, 0), heading, hit, kJumpRay, kWallLayers, QueryTriggerInteraction::Ignore) &&
+            std::abs(hit.normal.y) < 0.5f) {
+            Input::SetVirtualButton("Jump", true);
+            jumpHeld_ = true;
+            jumpWait_ = kJumpCooldown;
+        }
+    }
+}
+
 void AutoplayBot::Step(float dt) {
-    if (gaveUp_) return;
+    if (gaveUp_ || quit_) return;
     tapWait_ = std::max(0.0f, tapWait_ - dt);
     jumpWait_ = std::max(0.0f, jumpWait_ - dt);
-    if (jumpHeld_) {  // a jump is one frame of the button
+    flyWait_ = std::max(0.0f, flyWait_ - dt);
+    actionWait_ = std::max(0.0f, actionWait_ - dt);
+    // Presses of one frame end here.
+    if (jumpHeld_) {
         Input::SetVirtualButton("Jump", false);
         jumpHeld_ = false;
+    }
+    if (flyHeld_) {
+        Input::SetVirtualButton("Fly", false);
+        flyHeld_ = false;
+    }
+    if (mouseHeld_) {
+        Input::FeedMouseButton(0, false);
+        mouseHeld_ = false;
+        return;  // the release frame: nothing else is pressed on top of it
     }
 
     ActivityManager* am = ActivityManager::Instance();
     Activity* mission = am ? am->currentActivity.get() : nullptr;
     if (!mission || !mission->gameObject()->activeInHierarchy()) {
+        if (LevelSelect(dt)) return;
         noMission_ += dt;
         if (noMission_ > kNoMissionSeconds) GiveUp("no mission is running (is this the gameplay scene?)");
         return;
@@ -191,20 +352,12 @@ void AutoplayBot::Step(float dt) {
         missionAge_ = 0;
         noTarget_ = 0;
         finished_ = false;
+        pathFor_.Reset();
     }
     missionAge_ += dt;
 
     if (const Ending ending = PanelOpen(); ending != Ending::None) {
-        if (!finished_) {
-            finished_ = true;
-            Release();
-            if (ending == Ending::Complete) {
-                Log::Info("Autoplay: '" + mission->gameObject()->name() + "' complete");
-            } else {
-                failed_ = true;
-                Log::Error("Autoplay: '" + mission->gameObject()->name() + "' failed");
-            }
-        }
+        Panels(dt, ending == Ending::Complete);
         return;
     }
     // The mission places the hero and fires its start list after its delay; act after that.
@@ -217,6 +370,12 @@ void AutoplayBot::Step(float dt) {
         return;
     }
     const Vec3 hero = heroAnim->transform()->position();
+
+    // The HUD offers an action: take it.
+    if (UIManager* hud = UIManager::Instance(); hud && actionWait_ <= 0 && TapButton(hud->ActionButton.get())) {
+        actionWait_ = 1.0f;
+        return;
+    }
 
     Target target = FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
@@ -243,7 +402,7 @@ void AutoplayBot::Step(float dt) {
     }
 
     // No headway towards the target for a while: the level cannot be played this way.
-    const float distance = FlatDistance(target.position, hero);
+    const float distance = glm::length(target.position - hero);
     if (distance < closest_ - kHeadway) {
         closest_ = distance;
         stuck_ = 0;
@@ -255,26 +414,7 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
-    const Vec3 dir = Steer(hero, target.position);
-    Camera* cam = Camera::main();
-    const Vec3 camF = cam ? cam->transform()->forward() : math::kForward;
-    const Vec3 camR = cam ? cam->transform()->right() : math::kRight;
-    const Vec2 stick = StickFor(dir, camF, camR);
-    Input::SetVirtualAxis("Horizontal", stick.x);
-    Input::SetVirtualAxis("Vertical", stick.y);
-    Input::SetVirtualButton("Run", distance > kRunDistance);
-
-    // A wall at knee height along the heading: jump it.
-    const Vec3 heading = math::SafeNormalize(dir);
-    if (jumpWait_ <= 0 && glm::length(heading) > 0.5f) {
-        RaycastHit hit;
-        if (Physics::Raycast(hero + Vec3(0, 0.5f, 0), heading, hit, kJumpRay, kWallLayers, QueryTriggerInteraction::Ignore) &&
-            std::abs(hit.normal.y) < 0.5f) {
-            Input::SetVirtualButton("Jump", true);
-            jumpHeld_ = true;
-            jumpWait_ = kJumpCooldown;
-        }
-    }
+    Drive(target, hero, heroAnim->GetComponent<CharacterController>());
 }
 
 }  // namespace game

@@ -11,38 +11,54 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace engine::ui {
+class Button;
+}
+
 namespace game {
 
 class Activity;
+class CharacterController;
 
-// A level tester that plays the running mission the way a person would, through the input kit
-// only: the stick ("Horizontal"/"Vertical", relative to the camera), "Run", "Jump" and pointer
-// taps. It is a tool, not a component of the game; Install hooks it into the frame.
+// A level tester that plays the game the way a person would, through the input kit only: the
+// stick ("Horizontal"/"Vertical", relative to the camera), "Run", "Jump", the flight buttons
+// ("Fly", "Rise", "Sink") and pointer taps. It is a tool, not a component of the game; Install
+// hooks it into the frame.
 //
-// Its target each frame, searched under the running mission's root among active objects:
-//   1. a PathTarget (the objective the path guide shows), walked to;
+// On the level-selection screen it taps the furthest open level. In a running mission its target
+// each frame, searched under the mission's root among active objects, is:
+//   1. a PathTarget (the objective the path guide shows): tapped when it is tappable, else walked to;
 //   2. else the nearest trigger volume with TriggerEvents, walked into;
 //   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
 //      tapped through the pointer once it is within tap range and the camera sees it unblocked.
 // It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
-// along its heading hits a wall, and stops steering when an end panel opens (a failed mission
-// is one error line and a non-zero exit code). A running mission
+// along its heading hits a wall, flies when the target is higher than a jump reaches (rising and
+// sinking to stay above it, landing on it), and taps the HUD's action button whenever it shows.
+// When the complete panel opens it taps the panel's credit buttons (active buttons named
+// "Collect..."), then the next button; after levelsToPlay completed levels it quits instead.
+// A failed mission is one error line, a quit request and a non-zero exit code. A running mission
 // that offers no target for kGiveUpSeconds, no mission at all, or no headway towards the target
 // for kStuckSeconds makes it give up: one error line, a quit request and a non-zero exit code.
 class AutoplayBot {
 public:
-    static constexpr float kGiveUpSeconds = 5.0f;   // unscaled seconds without a target
-    static constexpr float kNoMissionSeconds = 15.0f;  // unscaled seconds without a running mission
-    static constexpr float kTapRange = 8.0f;        // metres (flat) from the hero to tap a target
-    static constexpr float kArriveDistance = 0.6f;  // metres: a path corner this close is passed
-    static constexpr float kRunDistance = 4.0f;     // hold "Run" while the target is farther
-    static constexpr float kJumpRay = 0.9f;         // metres ahead of the hero checked for walls
+    static constexpr float kGiveUpSeconds = 5.0f;      // unscaled seconds without a target
+    static constexpr float kNoMissionSeconds = 15.0f;  // unscaled seconds without a mission or menu
+    static constexpr float kTapRange = 8.0f;           // metres (flat) from the hero to tap a target
+    static constexpr float kArriveDistance = 0.6f;     // metres: a path corner this close is passed
+    static constexpr float kRunDistance = 4.0f;        // hold "Run" while the target is farther
+    static constexpr float kJumpRay = 0.9f;            // metres ahead of the hero checked for walls
     static constexpr float kJumpCooldown = 1.0f;
+    static constexpr float kMaxJumpRise = 3.0f;        // metres: a target higher above the feet is flown to
+    static constexpr float kCruiseHeight = 2.5f;       // metres above the target while flying towards it
+    static constexpr float kLandRadius = 1.0f;         // metres (flat): over the target, stop flying
     static constexpr float kTapCooldown = 0.4f;
-    static constexpr float kStuckSeconds = 10.0f;   // unscaled seconds without kHeadway of progress
-    static constexpr float kHeadway = 0.5f;         // metres closer to the target that count as progress
+    static constexpr float kPressDelay = 0.5f;         // unscaled seconds between taps on menus and panels
+    static constexpr float kStuckSeconds = 10.0f;      // unscaled seconds without kHeadway of progress
+    static constexpr float kHeadway = 0.5f;            // metres closer to the target that count as progress
     static constexpr int kExitGaveUp = 3;
     static constexpr int kExitFailed = 4;  // the mission's failed panel opened
+
+    int levelsToPlay = 0;  // quit after this many completed levels; 0 = go on with the next one
 
     enum class Kind { None, PathTarget, Trigger, Tappable };
     struct Target {
@@ -59,6 +75,7 @@ public:
 
     bool gaveUp() const { return gaveUp_; }
     bool failed() const { return failed_; }
+    int levelsCompleted() const { return completed_; }
     int exitCode() const { return gaveUp_ ? kExitGaveUp : failed_ ? kExitFailed : 0; }
     const std::string& status() const { return status_; }
 
@@ -70,6 +87,12 @@ public:
 private:
     void GiveUp(const std::string& why);
     void Release();
+    void Quit(const std::string& line, bool failed);
+    bool LevelSelect(float dt);
+    void Panels(float dt, bool complete);
+    bool TapButton(engine::ui::Button* button);
+    void Drive(const Target& target, const engine::Vec3& hero, CharacterController* character);
+    bool Fly(const Target& target, const engine::Vec3& hero, CharacterController* character);
     engine::Vec3 Steer(const engine::Vec3& hero, const engine::Vec3& goal);
     bool TryTap(const Target& t, const engine::Vec3& hero);
     enum class Ending { None, Complete, Failed };
@@ -79,13 +102,19 @@ private:
     bool gaveUp_ = false;
     bool finished_ = false;
     bool failed_ = false;
+    bool quit_ = false;
     bool jumpHeld_ = false;
+    bool flyHeld_ = false;
+    bool mouseHeld_ = false;
     bool warnedNoNavMesh_ = false;
+    int completed_ = 0;
+    int panelStep_ = 0;
     float closest_ = 0, stuck_ = 0;
     float noTarget_ = 0, noMission_ = 0, missionAge_ = 0;
-    float jumpWait_ = 0, tapWait_ = 0, repath_ = 0;
+    float jumpWait_ = 0, tapWait_ = 0, repath_ = 0, flyWait_ = 0, pressWait_ = 0, actionWait_ = 0;
     engine::Ref<Activity> mission_;
     engine::Ref<engine::GameObject> pathFor_;
+    engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
     size_t corner_ = 0;
     std::string status_;

@@ -43,7 +43,7 @@ void ControllerInputManager::InputHandler() {
     const float h = Input::GetAxisRaw("Horizontal");
     const float v = Input::GetAxisRaw("Vertical");
     if (!m_Jump) m_Jump = Input::GetButtonDown("Jump");
-    m_Fly = Input::GetKeyDown(KeyCode::F);
+    m_Fly = Input::GetKeyDown(KeyCode::F) || Input::GetButtonDown("Fly");  // the button: pads and on-screen controls
 
     if (m_Cam) {
         m_CamForward = math::SafeNormalize(m_Cam->forward() * Vec3(1, 0, 1));
@@ -60,7 +60,9 @@ void ControllerInputManager::InputHandler() {
     m_Run = Input::GetButton("Run");
     m_Move *= m_Run ? 1.0f : kWalkScale;
 
-    const float target = Input::GetKey(KeyCode::Q) ? -1.0f : Input::GetKey(KeyCode::E) ? 1.0f : 0.0f;
+    const bool sink = Input::GetKey(KeyCode::Q) || Input::GetButton("Sink");
+    const bool rise = Input::GetKey(KeyCode::E) || Input::GetButton("Rise");
+    const float target = sink ? -1.0f : rise ? 1.0f : 0.0f;
     FlyUp = math::MoveTowards(FlyUp, target, kFlyUpRate * Time::deltaTime());
 
     m_Character->Move(m_Move, m_Jump, FlyUp, m_Run);

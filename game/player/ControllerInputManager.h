@@ -9,7 +9,8 @@ namespace game {
 class CharacterController;
 
 // The hero's input reader: once per frame (through the game manager's frame list) it turns the
-// stick, "Jump", "Run", F and Q/E into one CharacterController::Move, relative to the camera.
+// stick, "Jump", "Run", F and Q/E (or the "Fly", "Sink" and "Rise" buttons of pads and on-screen
+// controls) into one CharacterController::Move, relative to the camera.
 class ControllerInputManager : public engine::Component, public IUpdateOptimizer {
 public:
     bool CanControl = true;  // false: the hero ignores the player's input and gets an empty move

@@ -1,5 +1,6 @@
 // The executable's autoplay bot: the hero driven through the input kit alone, a scripted walk,
-// a whole first level played to its complete panel, and a level the bot cannot play.
+// the first levels played from the level selection to their complete panels, the rooftop's clock
+// running out, and a level the bot cannot play.
 #include <gtest/gtest.h>
 
 #include "ScenarioRun.h"
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
 #include <yaml-cpp/yaml.h>
 
 namespace {
@@ -70,23 +72,97 @@ TEST(HeroInGameplay, HoldingTheStickForwardWalksTheHeroAcrossThePlazaAndTheCamer
     EXPECT_EQ(walked.out.find("[error]"), std::string::npos) << walked.out;
 }
 
-TEST(Autoplay, PlaysTheFirstLevelToItsCompletePanel) {
+TEST(Autoplay, PlaysTheTutorialStepByStepToItsCompletePanel) {
     RunResult run;
-    auto objects = RunLevel("level0", "--set-pref Activity=0 --autoplay --seconds 40", run);
+    auto objects = RunLevel("level0", "--set-pref Activity=0 --autoplay --autoplay-levels 1 --seconds 60", run);
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_TRUE(objects.count("Panels/Complete")) << "no complete panel in the dump";
 
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>()) << run.out;
     EXPECT_FALSE(objects["Panels/Failed"]["active"].as<bool>());
     EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X150");
-    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
-    EXPECT_EQ(Count(run.out, "[info] Autoplay: tap 'Mission0/Beacons/Beacon"), 3u) << "one tap a beacon\n" << run.out;
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3")
+        << "the spot, the ledge and the beacon each counted once";
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: tap 'Mission0/Beacon' from"), 1u) << run.out;
     EXPECT_NE(run.out.find("[info] Autoplay: 'Mission0' complete\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: press 'Panels/Complete/Card/Collect0'\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Cash/Text"], "Text")["text"].as<std::string>(), "$150") << "credited once";
+    EXPECT_FALSE(objects["Panels/Complete/Card/Collect0"]["active"].as<bool>()) << "the credit button hides itself";
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+}
+
+// The stored preferences of a finished run.
+int StoredPref(const std::string& dataDir, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2((dataDir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A first run: only level 0 is open. The bot picks it, completes it, collects, goes on to the
+// rooftop (unlocked by the first completion), flies onto the roof and collects again.
+TEST(Autoplay, PlaysTheFirstTwoLevelsFromTheLevelSelectionAndCreditsTheirRewards) {
+    const std::string dir = TempDir("levels01");
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --scene LevelSelect --autoplay --autoplay-levels 2 --seconds 150 --seed 5 --data-dir " +
+                              dir + " --dump " + dir + "/dump.yaml");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const size_t pick = run.out.find("[info] Autoplay: press 'Canvas/Levels/Level0'\n");
+    const size_t first = run.out.find("[info] startinggggggg0\n");
+    const size_t second = run.out.find("[info] startinggggggg1\n");
+    ASSERT_NE(pick, std::string::npos) << run.out;
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(pick, first);
+    EXPECT_LT(first, second) << "the complete panel's next button led to level 1";
+    EXPECT_NE(run.out.find("[info] Autoplay: take off towards 'Mission1/Goal'"), std::string::npos) << "the roof needs flight\n" << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: played 2 levels\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 
-    // The far beacon is 19 m from the start; taps reach 8 m, so the hero walked there.
+    auto objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
+    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
+    EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X200");
+    EXPECT_EQ(Fields(objects["Panels/Complete/Card/Wallet"], "Text")["text"].as<std::string>(), "$350");
     const Vec hero = Position(objects["Player"]);
-    EXPECT_GT(std::hypot(hero.x - 0, hero.z + 10), 5.0f) << "the hero left its start spot";
+    EXPECT_GT(hero.y, 12.0f) << "standing on the office roof";
+
+    EXPECT_EQ(StoredPref(dir, "Cash"), 150 + 200) << "both credit buttons added their level's reward";
+    EXPECT_EQ(StoredPref(dir, "UnlockLevel"), 2) << "each completion of the furthest level opened the next";
+    EXPECT_EQ(StoredPref(dir, "Activity"), 1);
+
+    // The next visit to the level selection shows the opened levels.
+    RunResult again = Quorvalin("--headless --content " + kShipped + " --scene LevelSelect --frames 5 --data-dir " + dir +
+                                " --dump " + dir + "/select.yaml");
+    ASSERT_EQ(again.code, 0) << again.out;
+    EXPECT_NE(again.out.find("[info] Unlocked Level : 2\n"), std::string::npos) << again.out;
+    auto select = SceneObjects(YAML::LoadFile(dir + "/select.yaml"), "LevelSelect");
+    EXPECT_FALSE(select["Canvas/Levels/Level1/Lock"]["active"].as<bool>());
+    EXPECT_FALSE(select["Canvas/Levels/Level2/Lock"]["active"].as<bool>());
+    EXPECT_TRUE(select["Canvas/Levels/Level3/Lock"]["active"].as<bool>());
+}
+
+// Nobody flies: the rooftop's clock runs out, the failed panel opens, and retry plays it again.
+TEST(RooftopLevel, FailsWhenTheClockRunsOutAndRetryReloadsIt) {
+    const std::string dir = TempDir("rooftop-fail");
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --scene LevelSelect --set-pref UnlockLevel=1 --input " + kInput +
+                              "/rooftop_countdown.txt --seconds 56 --seed 5 --data-dir " + dir + " --dump " + dir + "/dump.yaml");
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(Count(run.out, "[info] startinggggggg1\n"), 2u) << "played, then retried\n" << run.out;
+    const size_t out = run.out.find("[info] Time has run out!\n");
+    ASSERT_NE(out, std::string::npos) << run.out;
+    EXPECT_LT(out, run.out.rfind("[info] startinggggggg1\n")) << "the retry came after the failure";
+    EXPECT_EQ(StoredPref(dir, "UnlockLevel"), 1) << "a failure unlocks nothing";
+    EXPECT_EQ(StoredPref(dir, "Cash"), 0);
+    auto objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
+    EXPECT_FALSE(objects["Panels/Failed"]["active"].as<bool>()) << "the reloaded level starts without the panel";
+    EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
 }
 
 // Level 2 holds the park: nothing to walk to or tap.

@@ -1,5 +1,6 @@
 // A person's way through the shipped front end, played by the executable from a scripted input
-// file: splash, main menu, level selection, the first mission won by tapping its beacons.
+// file: splash, main menu, level selection, the first mission with its hint, its objectives and
+// the path guide's line to the first step.
 #include <gtest/gtest.h>
 
 #include "ScenarioRun.h"
@@ -29,13 +30,13 @@ std::vector<std::string> SceneNames(const YAML::Node& dump) {
     return names;
 }
 
-// The run: taps at the screen positions of the menu's PLAY button, the first level's card and
-// the three beacons of level 0 (tests/scenarios/input/front_end_run.txt), 22 seconds in all.
+// The run: taps at the screen positions of the menu's PLAY button and the first level's card
+// (tests/scenarios/input/front_end_run.txt), then a few seconds of the level, 18 seconds in all.
 class FrontEndRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = TempDir("run");
-        run_ = Quorvalin("--headless --content " + kShipped + " --frames 1320 --seed 3 --input " + kInput +
+        run_ = Quorvalin("--headless --content " + kShipped + " --frames 1080 --seed 3 --input " + kInput +
                          "/front_end_run.txt --data-dir " + dir_ + " --dump " + dir_ + "/dump.yaml");
         if (run_.code == 0) dump_ = YAML::LoadFile(dir_ + "/dump.yaml");
     }
@@ -59,30 +60,25 @@ TEST_F(FrontEndRun, GoesFromTheSplashThroughTheMenusIntoTheFirstLevel) {
     EXPECT_EQ(std::find(scenes.begin(), scenes.end(), "LevelSelect"), scenes.end());
 }
 
-TEST_F(FrontEndRun, TappingTheThreeBeaconsWinsTheMissionAndShowsItsReward) {
+// Level 0 starts at its first step: the spot, with the path guide's line from the hero to it.
+TEST_F(FrontEndRun, TheFirstLevelOpensWithItsHintItsObjectivesAndThePathToTheFirstStep) {
     ASSERT_EQ(run_.code, 0) << run_.out;
     auto objects = SceneObjects(dump_, "Gameplay");
-    ASSERT_TRUE(objects.count("Panels/Complete")) << "no complete panel in the dump";
+    ASSERT_TRUE(objects.count("PathLine")) << "the path guide drew no line";
 
-    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>()) << "the complete panel is open";
-    EXPECT_FALSE(objects["Panels/Failed"]["active"].as<bool>());
-    EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X150");
-    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
-    for (const char* beacon : {"Mission0/Beacons/Beacon0", "Mission0/Beacons/Beacon1", "Mission0/Beacons/Beacon2"})
-        EXPECT_FALSE(objects[beacon]["active"].as<bool>()) << beacon << " was tapped and went out";
-    EXPECT_TRUE(objects["Panels/Complete/Card/Star3"]["active"].as<bool>()) << "all three stars came up";
-}
+    EXPECT_EQ(Fields(objects["HUD/Indicators/HintPanel/Text"], "Text")["text"].as<std::string>().rfind("Walk to the glowing spot", 0), 0u);
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "0 / 3");
+    EXPECT_TRUE(objects["Mission0/Spot"]["active"].as<bool>());
+    EXPECT_FALSE(objects["Mission0/Ledge"]["active"].as<bool>()) << "one step at a time";
+    EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
 
-TEST_F(FrontEndRun, TheWinOpensTheNextLevelForTheNextVisitToTheMenus) {
-    ASSERT_EQ(run_.code, 0) << run_.out;
-    // A second run in the same data directory straight into the level selection.
-    RunResult again = Quorvalin("--headless --content " + kShipped + " --scene LevelSelect --frames 5 --data-dir " + dir_ +
-                                " --dump " + dir_ + "/select.yaml");
-    ASSERT_EQ(again.code, 0) << again.out;
-    EXPECT_TRUE(again.out.find("[info] Unlocked Level : 1\n") != std::string::npos) << again.out;
-    auto objects = SceneObjects(YAML::LoadFile(dir_ + "/select.yaml"), "LevelSelect");
-    EXPECT_FALSE(objects["Canvas/Levels/Level1/Lock"]["active"].as<bool>());
-    EXPECT_TRUE(objects["Canvas/Levels/Level2/Lock"]["active"].as<bool>());
+    YAML::Node points = Fields(objects["PathLine"], "LineRenderer")["positions"];
+    ASSERT_GE(points.size(), 2u);
+    EXPECT_NEAR(points[0][0].as<float>(), 0, 0.5) << "from the hero's start spot";
+    EXPECT_NEAR(points[0][2].as<float>(), -10, 0.5);
+    EXPECT_NEAR(points[points.size() - 1][0].as<float>(), 8, 0.5) << "to the spot";
+    EXPECT_NEAR(points[points.size() - 1][2].as<float>(), 0, 0.5);
+    EXPECT_NEAR(points[0][1].as<float>(), 0.15 + 0.12, 0.1) << "just above the pavement";
 }
 
 }  // namespace

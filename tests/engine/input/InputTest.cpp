@@ -235,8 +235,8 @@ TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
     EXPECT_THAT(log.Lines(),
                 ::testing::ElementsAre(
                     "[warning] Input: unknown axis 'Horizonal' (known axes: Horizontal, Vertical, Mouse X, Mouse Y)",
-                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee)",
-                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee)"));
+                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink)",
+                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink)"));
 }
 
 TEST_F(InputTest, TouchesGoFromBeganThroughMovedAndStationaryToEndedThenVanish) {
