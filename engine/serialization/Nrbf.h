@@ -8,11 +8,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/serialization/SharedList.h"
+#include "engine/serialization/SharedText.h"
 
 namespace engine::nrbf {
 
@@ -69,20 +71,23 @@ enum class PrimitiveType : uint8_t {
     String = 18,
 };
 
-// A member or element value. Strings, class instances and arrays are objects: values refer to them by id.
+// A member or element value: 16 bytes. Strings, class instances and arrays are objects: values
+// refer to them by id. Char and Decimal texts live in their graph (Graph::Text).
 struct Value {
-    enum class Kind { Null, Bool, Int, Float, Text, Ref } kind = Kind::Null;
+    enum class Kind : uint8_t { Null, Bool, Int, Float, Text, Ref } kind = Kind::Null;
     PrimitiveType primitive = PrimitiveType::None;  // for Bool/Int/Float/Text primitives
-    int64_t i = 0;     // Bool (0/1) and every integer primitive (UInt64 as its bit pattern)
-    double f = 0;      // Single, Double
-    std::string text;  // Char, Decimal (as written)
-    int32_t ref = 0;   // object id for Ref
+    int32_t ref = 0;  // object id for Ref
+    union {
+        int64_t i = 0;  // Bool (0/1) and every integer primitive (UInt64 as its bit pattern); Text: where in the graph
+        double f;       // Single, Double
+    };
 
     static Value Null() { return {}; }
     static Value Int32(int32_t v) { Value x; x.kind = Kind::Int; x.primitive = PrimitiveType::Int32; x.i = v; return x; }
     static Value Bool(bool v) { Value x; x.kind = Kind::Bool; x.primitive = PrimitiveType::Boolean; x.i = v; return x; }
     static Value Ref(int32_t id) { Value x; x.kind = Kind::Ref; x.ref = id; return x; }
 };
+static_assert(sizeof(Value) == 16);
 
 struct MemberType {
     BinaryType binary = BinaryType::Object;
@@ -93,7 +98,7 @@ struct MemberType {
 };
 
 struct ClassObject {
-    std::string name;
+    SharedText name;  // shared by the instances of a class in a decoded graph
     int32_t libraryId = 0;  // 0 for system classes
     SharedList<std::string> memberNames;  // shared by the instances of a class in a decoded graph
     SharedList<MemberType> memberTypes;
@@ -192,7 +197,13 @@ struct Graph {
     int32_t rootId = 1;
     std::map<int32_t, std::string> libraries;  // id -> name
     ObjectTable objects;
+    std::string texts;  // the Char and Decimal values' texts, end to end
     const Object* Find(int32_t id) const { return objects.Find(id); }
+
+    // A Char or Decimal value holding s (as written).
+    Value AddText(PrimitiveType p, std::string_view s);
+    // The text of a Text value; empty for any other, or for one that is not of this graph.
+    std::string_view Text(const Value& v) const;
 };
 
 struct DecodeLimits {

@@ -72,6 +72,7 @@ struct Frame {
     const MemberType* item = nullptr;      // an array's element type
     size_t next = 0;
     size_t count = 0;
+    size_t paid = 0;  // an array's elements whose memory is charged already
     bool isArray() const { return members == nullptr; }
     const MemberType& type() const { return members ? members[next] : *item; }
 };
@@ -91,7 +92,18 @@ public:
           build_(mode != Mode::Check),
           check_(mode != Mode::Build),
           budget_(bytes.size() * limits.maxValuesPerByte + 64),
-          memory_(std::max(limits.minMemoryBudget, bytes.size() * limits.maxMemoryPerByte)) {}
+          memory_(std::max(limits.minMemoryBudget, bytes.size() * limits.maxMemoryPerByte)) {
+        // A stream read in one pass starts with room for the objects and references a record of
+        // its size usually holds, so that small ones grow nothing; at most a few KiB, charged.
+        if (mode == Mode::CheckAndBuild) {
+            const size_t objects = std::min<size_t>(bytes.size() / 24 + 1, 256);
+            Charge(objects * (sizeof(ObjectTable::Entry) + sizeof(void*) + sizeof(IdAt) + 2 * sizeof(int32_t) + sizeof(Frame) / 4));
+            g_.objects.reserve(objects);
+            ids_.reserve(objects);
+            refs_.reserve(2 * objects);
+            stack_.reserve(objects / 4);
+        }
+    }
 
     void Run() {
         if (RecordType(in_.U8()) != RecordType::SerializedStreamHeader) in_.Fail("no serialization header");
@@ -145,9 +157,9 @@ private:
     template <class Make>
     Object* AddObject(int32_t id, size_t recordPos, Make&& make) {
         if (id == 0) in_.Fail("object id 0");
-        // A growing table's chunks hold up to twice its entries, and its sorted pointers up to
-        // three times while they grow; a table checked first is reserved exactly.
-        Charge(2 * sizeof(ObjectTable::Entry) + 3 * sizeof(void*) + sizeof(IdAt));
+        // A growing table's chunks hold up to twice its entries, its pointers up to three times
+        // while they grow and twice more while sealing; a table checked first is reserved exactly.
+        Charge(2 * sizeof(ObjectTable::Entry) + 5 * sizeof(void*) + sizeof(IdAt));
         if (check_) ids_.push_back({id, recordPos});
         if (!build_) return nullptr;
         return &g_.objects.Append(id, make()).second;
@@ -275,10 +287,11 @@ private:
                 break;
             }
             case PrimitiveType::Char:
-            case PrimitiveType::Decimal:
-                v.kind = Value::Kind::Text;
-                v.text = ReadValueText();
-                break;
+            case PrimitiveType::Decimal: {
+                std::string_view s = in_.StringView();
+                Charge(s.size());
+                return g_.AddText(p, s);
+            }
             default: in_.Fail("bad primitive type " + std::to_string(int(p)));
         }
         return v;
@@ -294,8 +307,7 @@ private:
             auto it = meta_.find(metaId);
             if (it == meta_.end()) in_.Fail("ClassWithId refers to unknown class metadata " + std::to_string(metaId));
             meta = &it->second;
-            // Instances share the member lists; only the name is copied.
-            Charge(TextCost(meta->name));
+            // Instances share the name and the member lists.
             if (meta->memberNames.size() > in_.remaining()) in_.Fail("class " + meta->name + " has more members than bytes left");
         } else {
             ClassObject c;
@@ -308,10 +320,10 @@ private:
             c.memberTypes.reserve(size_t(count));
             for (int32_t i = 0; i < count; ++i) c.memberNames.push_back(ReadText());
             bool typed = t == RecordType::ClassWithMembersAndTypes || t == RecordType::SystemClassWithMembersAndTypes;
-            std::vector<BinaryType> bts(size_t(count), BinaryType::Object);
+            // Every member's binary type comes first, then the extra information each one needs.
+            for (int32_t i = 0; i < count; ++i) c.memberTypes.push_back(MemberType{typed ? BinaryType(in_.U8()) : BinaryType::Object});
             if (typed)
-                for (auto& b : bts) b = BinaryType(in_.U8());
-            for (auto b : bts) c.memberTypes.push_back(typed ? ReadTypeInfo(b) : MemberType{});
+                for (MemberType& m : c.memberTypes) m = ReadTypeInfo(m.binary);
             if (t == RecordType::ClassWithMembersAndTypes || t == RecordType::ClassWithMembers) {
                 c.libraryId = in_.I32();
                 if (!g_.libraries.count(c.libraryId)) in_.Fail("class " + c.name + " names an unknown library");
@@ -359,17 +371,22 @@ private:
         // nulls is the only way to write many elements in few bytes, and it is charged as it comes.
         const MemberType* itemType = nullptr;
         std::vector<Value>* values = nullptr;
+        size_t paid = 0;
         if (build_) {
             auto& a = std::get<ArrayObject>(*AddObject(id, start, [&] { return Object(ArrayObject{std::move(item), {}}); }));
             itemType = &a.item;
             values = &a.elements;
             // A stream checked whole holds every element it declares, and their memory was charged.
-            if (!check_) values->reserve(size_t(length));
+            // Else each element other than a null in a run takes a byte at least: the elements
+            // the remaining bytes can hold are reserved (and paid for) now, any more as they come.
+            paid = check_ && a.item.binary != BinaryType::Primitive ? std::min(size_t(length), in_.remaining()) : size_t(length);
+            if (check_) Charge(paid * sizeof(Value));
+            values->reserve(paid);
         } else {
             AddObject(id, start, [] { return Object(); });
             itemType = Keep(std::move(item));
         }
-        pendingFrame_ = length ? std::optional<Frame>(Frame{values, nullptr, itemType, 0, size_t(length)}) : std::nullopt;
+        pendingFrame_ = length ? std::optional<Frame>(Frame{values, nullptr, itemType, 0, size_t(length), paid}) : std::nullopt;
         return id;
     }
 
@@ -421,7 +438,7 @@ private:
         }
         SkipPrimitive(p);
         Frame& fr = stack_.back();
-        if (fr.isArray()) Charge(sizeof(Value));
+        if (fr.isArray()) ChargeElements(fr, 1);
         ++fr.next;
     }
 
@@ -472,10 +489,16 @@ private:
         pendingFrame_.reset();
     }
 
+    // Charges the next n elements of an array, but for those reserved already.
+    void ChargeElements(const Frame& fr, size_t n) {
+        const size_t prepaid = fr.paid > fr.next ? std::min(n, fr.paid - fr.next) : 0;
+        Charge((n - prepaid) * sizeof(Value));
+    }
+
     // Stores the next value(s) of the top frame.
     void Store(Value v, size_t repeat = 1) {
         Frame& fr = stack_.back();
-        if (fr.isArray()) Charge(repeat * sizeof(Value));
+        if (fr.isArray()) ChargeElements(fr, repeat);
         if (check_ && v.kind == Value::Kind::Ref) {
             Charge(sizeof(int32_t));
             refs_.push_back(v.ref);

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,7 +24,7 @@ public:
     }
     void Record(RecordType t) { U8(uint8_t(t)); }
     // Length-prefixed UTF-8: the byte length as a 7-bit encoded integer, then the bytes.
-    void String(const std::string& s) {
+    void String(std::string_view s) {
         uint32_t n = uint32_t(s.size());
         do {
             uint8_t b = n & 0x7f;
@@ -49,7 +50,8 @@ public:
     }
 
     std::vector<uint8_t> Run() {
-        out_.bytes.reserve(64 + 32 * g_.objects.size());
+        out_.bytes.reserve(64 + 48 * g_.objects.size());
+        queue_.reserve(g_.objects.size());
         out_.Record(RecordType::SerializedStreamHeader);
         out_.I32(g_.rootId);
         out_.I32(-1);  // header id
@@ -146,7 +148,7 @@ private:
                 break;
             }
             case PrimitiveType::Char:
-            case PrimitiveType::Decimal: out_.String(v.text); break;
+            case PrimitiveType::Decimal: out_.String(g_.Text(v)); break;
             default: throw std::invalid_argument("cannot write this primitive");
         }
     }
@@ -248,7 +250,7 @@ private:
     std::vector<uint8_t> marks_;
     std::set<int32_t> written_, scheduled_;  // otherwise
     std::unordered_set<int32_t> libsWritten_;
-    std::unordered_map<std::string, int32_t> classMeta_;
+    std::unordered_map<std::string_view, int32_t> classMeta_;  // class name (in the graph) -> object that wrote its metadata
 };
 
 }  // namespace

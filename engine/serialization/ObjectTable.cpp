@@ -68,12 +68,38 @@ ObjectTable::Entry& ObjectTable::Append(int32_t id, Object o) {
     return Store(id, std::move(o));
 }
 
+// Ids written by a writer are dense, so they are placed by id in one pass; sparse ones are sorted
+// by key, without reaching into the entries.
 void ObjectTable::Seal() {
-    if (unsorted_) std::sort(order_.begin(), order_.end(), ById);
+    auto twice = [](int32_t id) { return std::invalid_argument("object id " + std::to_string(id) + " used twice"); };
+    if (unsorted_ && !order_.empty()) {
+        int64_t low = order_.front()->first, high = low;
+        for (const Entry* e : order_) {
+            low = std::min<int64_t>(low, e->first);
+            high = std::max<int64_t>(high, e->first);
+        }
+        const int64_t range = high - low + 1;
+        if (range <= int64_t(2 * order_.size() + 64)) {
+            std::vector<Entry*> slots(size_t(range), nullptr);
+            for (Entry* e : order_) {
+                Entry*& slot = slots[size_t(e->first - low)];
+                if (slot) throw twice(e->first);
+                slot = e;
+            }
+            size_t n = 0;
+            for (Entry* e : slots)
+                if (e) order_[n++] = e;
+        } else {
+            std::vector<std::pair<int32_t, Entry*>> keyed;
+            keyed.reserve(order_.size());
+            for (Entry* e : order_) keyed.emplace_back(e->first, e);
+            std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
+        }
+    }
     unsorted_ = false;
     for (size_t i = 1; i < order_.size(); ++i)
-        if (order_[i]->first == order_[i - 1]->first)
-            throw std::invalid_argument("object id " + std::to_string(order_[i]->first) + " used twice");
+        if (order_[i]->first == order_[i - 1]->first) throw twice(order_[i]->first);
 }
 
 void ObjectTable::Sorted() const {

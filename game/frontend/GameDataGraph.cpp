@@ -1,8 +1,8 @@
 #include "game/frontend/GameDataGraph.h"
 
+#include <cassert>
+#include <string_view>
 #include <unordered_map>
-#include <set>
-#include <tuple>
 #include <unordered_set>
 
 namespace game {
@@ -60,14 +60,16 @@ MemberType TypeOf(const Member& m) {
 
 // ---- writing --------------------------------------------------------------------------------
 
-// Member names and types of each class, built once and shared by every instance written.
+// Name, member names and types of each class, built once and shared by every instance written.
 struct ClassMeta {
+    nrbf::SharedText name;
     SharedList<std::string> names;
     SharedList<MemberType> types;
 };
 template <size_t N>
-ClassMeta MakeMeta(const Member (&members)[N]) {
+ClassMeta MakeMeta(const char* name, const Member (&members)[N]) {
     ClassMeta m;
+    m.name = name;
     for (const Member& member : members) {
         m.names.push_back(member.name);
         m.types.push_back(TypeOf(member));
@@ -86,6 +88,10 @@ constexpr const char* ClassName(const LevelData*) { return "LevelData"; }
 class GraphWriter {
 public:
     nrbf::Graph Run(const GameData& data) {
+        const size_t objects = ObjectCount(data);
+        jobs_.reserve(objects);
+        g_.objects.reserve(objects);
+        strings_.reserve(objects);
         g_.rootId = kRootId;
         g_.libraries[kLibraryId] = kSaveLibraryName;
         next_ = kLibraryId + 1;
@@ -107,8 +113,16 @@ private:
         const void* source;
     };
 
-    static ClassObject Class(const char* name, const ClassMeta& meta, std::vector<Value> values) {
-        return ClassObject{name, kLibraryId, meta.names, meta.types, std::move(values)};
+    // The objects a record becomes at most (every text its own string).
+    static size_t ObjectCount(const GameData& d) {
+        size_t n = 6;  // the root, its three records and its two arrays
+        for (const WeaponCategoriesData& c : d.m_WeaponData.m_Weapons) n += 2 + 2 * c.Weapon.size();
+        for (const EpisodeData& e : d.m_EpisodeData) n += 2 + 2 * e.m_LevelData.size();
+        return n;
+    }
+
+    static ClassObject Class(const ClassMeta& meta, std::vector<Value> values) {
+        return ClassObject{meta.name, kLibraryId, meta.names, meta.types, std::move(values)};
     }
     template <class T>
     Value Later(const T& record) {
@@ -133,7 +147,7 @@ private:
     }
     // Equal texts share one string object, as interned literals do.
     Value Text(const std::string& s) {
-        auto [it, fresh] = strings_.try_emplace(s, 0);
+        auto [it, fresh] = strings_.try_emplace(std::string_view(s), 0);
         if (fresh) {
             it->second = next_++;
             g_.objects.Append(it->second, StringObject{s});
@@ -142,46 +156,46 @@ private:
     }
 
     ClassObject Write(const GameData& d) {
-        static const ClassMeta meta = MakeMeta(kGameData);
-        return Class("GameData", meta,
+        static const ClassMeta meta = MakeMeta("GameData", kGameData);
+        return Class(meta,
                      {Later(d.m_PlayerData), Later(d.m_CharacterData), Later(d.m_WeaponData), Value::Int32(d.CurrentEpisode),
                       Value::Int32(d.CurrentLevel), Array(d.m_EpisodeData)});
     }
     ClassObject Write(const PlayerData& d) {
-        static const ClassMeta meta = MakeMeta(kPlayerData);
-        return Class("PlayerData", meta, {Value::Int32(d.PlayerCoins)});
+        static const ClassMeta meta = MakeMeta("PlayerData", kPlayerData);
+        return Class(meta, {Value::Int32(d.PlayerCoins)});
     }
     ClassObject Write(const CharacterData& d) {
-        static const ClassMeta meta = MakeMeta(kCharacterData);
-        return Class("CharacterData", meta, {Value::Int32(d.CurrentCharacter)});
+        static const ClassMeta meta = MakeMeta("CharacterData", kCharacterData);
+        return Class(meta, {Value::Int32(d.CurrentCharacter)});
     }
     ClassObject Write(const WeaponData& d) {
-        static const ClassMeta meta = MakeMeta(kWeaponData);
-        return Class("WeaponData", meta,
+        static const ClassMeta meta = MakeMeta("WeaponData", kWeaponData);
+        return Class(meta,
                      {Value::Int32(d.CurrentLightWeapon), Value::Int32(d.CurrentHeavyWeapon), Value::Int32(d.CurrentRangedWeapon),
                       Array(d.m_Weapons)});
     }
     ClassObject Write(const WeaponCategoriesData& d) {
-        static const ClassMeta meta = MakeMeta(kWeaponCategoriesData);
-        return Class("WeaponCategoriesData", meta, {Array(d.Weapon)});
+        static const ClassMeta meta = MakeMeta("WeaponCategoriesData", kWeaponCategoriesData);
+        return Class(meta, {Array(d.Weapon)});
     }
     ClassObject Write(const WeaponSelectionData& d) {
-        static const ClassMeta meta = MakeMeta(kWeaponSelectionData);
-        return Class("WeaponSelectionData", meta, {Text(d.Name), Value::Bool(d.unlock)});
+        static const ClassMeta meta = MakeMeta("WeaponSelectionData", kWeaponSelectionData);
+        return Class(meta, {Text(d.Name), Value::Bool(d.unlock)});
     }
     ClassObject Write(const EpisodeData& d) {
-        static const ClassMeta meta = MakeMeta(kEpisodeData);
-        return Class("EpisodeData", meta, {Value::Int32(d.EpisodeTotalLevel), Value::Bool(d.Unlock), Array(d.m_LevelData)});
+        static const ClassMeta meta = MakeMeta("EpisodeData", kEpisodeData);
+        return Class(meta, {Value::Int32(d.EpisodeTotalLevel), Value::Bool(d.Unlock), Array(d.m_LevelData)});
     }
     ClassObject Write(const LevelData& d) {
-        static const ClassMeta meta = MakeMeta(kLevelData);
-        return Class("LevelData", meta, {Text(d.LevelSceneName), Value::Bool(d.Unlock)});
+        static const ClassMeta meta = MakeMeta("LevelData", kLevelData);
+        return Class(meta, {Text(d.LevelSceneName), Value::Bool(d.Unlock)});
     }
 
     nrbf::Graph g_;
     int32_t next_ = 0;
     std::vector<Job> jobs_;
-    std::unordered_map<std::string, int32_t> strings_;
+    std::unordered_map<std::string_view, int32_t> strings_;  // texts of the record being written
 };
 
 // ---- reading --------------------------------------------------------------------------------
@@ -288,16 +302,20 @@ private:
         if (c.memberNames.size() != N || c.values.size() != N || (!c.memberTypes.empty() && c.memberTypes.size() != N))
             Fail(w, std::string("class ") + name + " has " + std::to_string(c.memberNames.size()) + " members, expected " +
                         std::to_string(N));
-        // Instances of a decoded class share their member lists: those are checked once.
-        const std::tuple<const Member*, const void*, const void*> lists{members, c.memberNames.identity(), c.memberTypes.identity()};
-        const bool checked = std::get<1>(lists) && checkedLists_.count(lists);
+        // Instances of a decoded class share their member lists: lists that passed last time
+        // for this class pass again unlooked-at.
+        Passed& last = PassedFor(members);
+        const void* names = c.memberNames.identity();
+        const void* types = c.memberTypes.identity();
+        const bool checked = names && last.names == names && last.types == types;
         for (size_t i = 0; i < N && !checked; ++i) {
             const Member& m = members[i];
             if (c.memberNames[i] != m.name)
                 Fail(w, std::string("member ") + std::to_string(i) + " of " + name + " is " + c.memberNames[i] + ", expected " + m.name);
             if (!c.memberTypes.empty() && !TypeFits(c.memberTypes[i], m)) Fail(Where{&w, m.name}, "declared with the wrong type");
         }
-        if (!checked && std::get<1>(lists)) checkedLists_.insert(lists);
+        last.names = names;
+        last.types = types;
         for (size_t i = 0; i < N; ++i) {
             const Member& m = members[i];
             const Where at{&w, m.name};
@@ -373,12 +391,28 @@ private:
         out.Unlock = c.values[1].i != 0;
     }
 
+    // The member lists (by identity) that last passed the check for a class's member table.
+    struct Passed {
+        const Member* members = nullptr;
+        const void* names = nullptr;
+        const void* types = nullptr;
+    };
+    Passed& PassedFor(const Member* members) {
+        for (Passed& p : passed_)
+            if (p.members == members || !p.members) {
+                p.members = members;
+                return p;
+            }
+        assert(false && "one slot per member table");
+        return passed_[0];
+    }
+
     const nrbf::Graph& g_;
     int32_t low_ = 0;
     std::vector<const nrbf::Object*> index_;  // by id - low_, when the ids are dense
     std::vector<bool> visited_;
     std::unordered_set<int32_t> seen_;  // otherwise
-    std::set<std::tuple<const Member*, const void*, const void*>> checkedLists_;  // member lists found right, per class
+    Passed passed_[8];  // as many as there are record classes
     size_t text_ = 0;
 };
 

@@ -111,6 +111,37 @@ TEST(Nrbf, DecodingWhatWasWrittenGivesTheSameGraph) {
     EXPECT_EQ(items.elements[1].kind, Value::Kind::Null);
 }
 
+TEST(Nrbf, CharAndDecimalValuesKeepTheirTextThroughTheFormat) {
+    Graph g;
+    g.libraries[2] = "Lib";
+    Value sign = g.AddText(PrimitiveType::Char, "\xe2\x82\xac");  // one UTF-8 character
+    Value price = g.AddText(PrimitiveType::Decimal, "-12.50");
+    g.objects[1] = ClassObject{"Price", 2, {"Sign", "Amount", "Rate"},
+                               {Prim(PrimitiveType::Char), Prim(PrimitiveType::Decimal), Prim(PrimitiveType::Double)},
+                               {sign, price, Value{}}};
+    auto& rate = std::get<ClassObject>(g.objects.at(1)).values[2];
+    rate.kind = Value::Kind::Float;
+    rate.primitive = PrimitiveType::Double;
+    rate.f = 0.25;
+    const std::vector<uint8_t> bytes = Encode(g);
+    std::vector<uint8_t> tail = Str("\xe2\x82\xac");
+    Append(tail, Str("-12.50"));
+    Append(tail, Bytes({0, 0, 0, 0, 0, 0, 0xd0, 0x3f, 0x0B}));  // 0.25 as a little-endian double, message end
+    ASSERT_GT(bytes.size(), tail.size());
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), bytes.end() - std::ptrdiff_t(tail.size())));
+    Graph back;
+    std::string err;
+    ASSERT_TRUE(Decode(bytes, back, err)) << err;
+    const auto& c = std::get<ClassObject>(*back.Find(1));
+    EXPECT_EQ(c.values[0].kind, Value::Kind::Text);
+    EXPECT_EQ(back.Text(c.values[0]), "\xe2\x82\xac");
+    EXPECT_EQ(back.Text(c.values[1]), "-12.50");
+    EXPECT_EQ(c.values[1].primitive, PrimitiveType::Decimal);
+    EXPECT_EQ(c.values[2].f, 0.25);
+    EXPECT_EQ(back.Text(c.values[2]), "") << "only text values have a text";
+    EXPECT_EQ(Encode(back), bytes);
+}
+
 TEST(Nrbf, TheReaderAcceptsOtherLegalEncodings) {
     // Inline nested class, forward string reference, ArraySingleObject with a null run.
     std::vector<uint8_t> s;
