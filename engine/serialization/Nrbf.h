@@ -15,6 +15,8 @@
 
 #include "engine/serialization/SharedList.h"
 #include "engine/serialization/SharedText.h"
+#include "engine/serialization/Value.h"
+#include "engine/serialization/ValueList.h"
 
 namespace engine::nrbf {
 
@@ -50,45 +52,6 @@ enum class BinaryType : uint8_t {
     PrimitiveArray = 7,
 };
 
-enum class PrimitiveType : uint8_t {
-    None = 0,
-    Boolean = 1,
-    Byte = 2,
-    Char = 3,
-    Decimal = 5,
-    Double = 6,
-    Int16 = 7,
-    Int32 = 8,
-    Int64 = 9,
-    SByte = 10,
-    Single = 11,
-    TimeSpan = 12,
-    DateTime = 13,
-    UInt16 = 14,
-    UInt32 = 15,
-    UInt64 = 16,
-    Null = 17,
-    String = 18,
-};
-
-// A member or element value: 16 bytes. Strings, class instances and arrays are objects: values
-// refer to them by id. Char and Decimal texts live in their graph (Graph::Text).
-struct Value {
-    enum class Kind : uint8_t { Null, Bool, Int, Float, Text, Ref } kind = Kind::Null;
-    PrimitiveType primitive = PrimitiveType::None;  // for Bool/Int/Float/Text primitives
-    int32_t ref = 0;  // object id for Ref
-    union {
-        int64_t i = 0;  // Bool (0/1) and every integer primitive (UInt64 as its bit pattern); Text: where in the graph
-        double f;       // Single, Double
-    };
-
-    static Value Null() { return {}; }
-    static Value Int32(int32_t v) { Value x; x.kind = Kind::Int; x.primitive = PrimitiveType::Int32; x.i = v; return x; }
-    static Value Bool(bool v) { Value x; x.kind = Kind::Bool; x.primitive = PrimitiveType::Boolean; x.i = v; return x; }
-    static Value Ref(int32_t id) { Value x; x.kind = Kind::Ref; x.ref = id; return x; }
-};
-static_assert(sizeof(Value) == 16);
-
 struct MemberType {
     BinaryType binary = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None;  // Primitive / PrimitiveArray
@@ -102,14 +65,14 @@ struct ClassObject {
     int32_t libraryId = 0;  // 0 for system classes
     SharedList<std::string> memberNames;  // shared by the instances of a class in a decoded graph
     SharedList<MemberType> memberTypes;
-    std::vector<Value> values;
+    ValueList values;
 };
 struct StringObject {
     std::string value;
 };
 struct ArrayObject {
     MemberType item;  // what the elements are
-    std::vector<Value> elements;
+    ValueList elements;
 };
 using Object = std::variant<ClassObject, StringObject, ArrayObject>;
 
@@ -175,11 +138,11 @@ public:
     // Bulk building: Append adds an entry without looking for its id (O(1)); ids out of order
     // leave the table unsorted until Seal, and lookups on an unsorted table throw
     // std::logic_error. Seal sorts and throws std::invalid_argument on a repeated id.
-    Entry& Append(int32_t id, Object o);
+    Entry& Append(int32_t id, Object&& o);
     void Seal();
 
 private:
-    Entry& Store(int32_t id, Object o);
+    Entry& Store(int32_t id, Object&& o);
     void Sorted() const;
     void Clear() noexcept;
     // Chunks are raw storage: an entry is constructed when it is added, and every constructed

@@ -67,7 +67,7 @@ private:
 // One object being filled: its member (or element) values come next in the stream. Pointers
 // stay valid while the graph grows (table entries, map nodes and deque elements do not move).
 struct Frame {
-    std::vector<Value>* values = nullptr;  // the class's values or the array's elements; null while checking
+    ValueList* values = nullptr;  // the class's values or the array's elements; null while checking
     const MemberType* members = nullptr;   // a class's member types; null for an array
     const MemberType* item = nullptr;      // an array's element type
     size_t next = 0;
@@ -338,9 +338,9 @@ private:
         Spend(n);
         Charge(n * sizeof(Value));
         Object* added = AddObject(id, start, [&] {
-            return Object(ClassObject{meta->name, meta->libraryId, meta->memberNames, meta->memberTypes, std::vector<Value>(n)});
+            return Object(ClassObject{meta->name, meta->libraryId, meta->memberNames, meta->memberTypes, ValueList(n)});
         });
-        std::vector<Value>* values = added ? &std::get<ClassObject>(*added).values : nullptr;
+        ValueList* values = added ? &std::get<ClassObject>(*added).values : nullptr;
         pendingFrame_ = n ? std::optional<Frame>(Frame{values, meta->memberTypes.begin(), nullptr, 0, n}) : std::nullopt;
         return id;
     }
@@ -370,7 +370,7 @@ private:
         // Elements are stored as they are read, never allocated from the declared length: a run of
         // nulls is the only way to write many elements in few bytes, and it is charged as it comes.
         const MemberType* itemType = nullptr;
-        std::vector<Value>* values = nullptr;
+        ValueList* values = nullptr;
         size_t paid = 0;
         if (build_) {
             auto& a = std::get<ArrayObject>(*AddObject(id, start, [&] { return Object(ArrayObject{std::move(item), {}}); }));
@@ -512,7 +512,7 @@ private:
         else if (repeat == 1)
             fr.values->push_back(std::move(v));
         else
-            fr.values->insert(fr.values->end(), repeat, v);
+            fr.values->append(repeat, v);
         fr.next += repeat;
     }
 

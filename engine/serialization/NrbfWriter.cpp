@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <set>
@@ -10,18 +11,15 @@
 namespace engine::nrbf {
 namespace {
 
+// The stream being written: bytes.size() is room, used is what is written; Take trims it.
 class Out {
 public:
-    std::vector<uint8_t> bytes;
-    void U8(uint8_t v) { bytes.push_back(v); }
-    void I32(int32_t v) {
-        uint32_t u = uint32_t(v);
-        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(u >> (8 * i)));
+    void Reserve(size_t n) {
+        if (n > bytes_.size()) bytes_.resize(n);
     }
-    void I64(int64_t v) {
-        uint64_t u = uint64_t(v);
-        for (int i = 0; i < 8; ++i) bytes.push_back(uint8_t(u >> (8 * i)));
-    }
+    void U8(uint8_t v) { *Room(1) = v; }
+    void I32(int32_t v) { Little(uint32_t(v), Room(4), 4); }
+    void I64(int64_t v) { Little(uint64_t(v), Room(8), 8); }
     void Record(RecordType t) { U8(uint8_t(t)); }
     // Length-prefixed UTF-8: the byte length as a 7-bit encoded integer, then the bytes.
     void String(std::string_view s) {
@@ -32,8 +30,26 @@ public:
             if (n) b |= 0x80;
             U8(b);
         } while (n);
-        bytes.insert(bytes.end(), s.begin(), s.end());
+        if (!s.empty()) std::memcpy(Room(s.size()), s.data(), s.size());
     }
+    std::vector<uint8_t> Take() {
+        bytes_.resize(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
+
+private:
+    uint8_t* Room(size_t n) {
+        if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n));
+        uint8_t* p = bytes_.data() + used_;
+        used_ += n;
+        return p;
+    }
+    static void Little(uint64_t u, uint8_t* p, int n) {
+        for (int i = 0; i < n; ++i) p[i] = uint8_t(u >> (8 * i));
+    }
+    std::vector<uint8_t> bytes_;
+    size_t used_ = 0;
 };
 
 class Encoder {
@@ -50,7 +66,7 @@ public:
     }
 
     std::vector<uint8_t> Run() {
-        out_.bytes.reserve(64 + 48 * g_.objects.size());
+        out_.Reserve(64 + 48 * g_.objects.size());
         queue_.reserve(g_.objects.size());
         out_.Record(RecordType::SerializedStreamHeader);
         out_.I32(g_.rootId);
@@ -65,7 +81,7 @@ public:
             WriteTop(id);
         }
         out_.Record(RecordType::MessageEnd);
-        return std::move(out_.bytes);
+        return out_.Take();
     }
 
 private:

@@ -17,7 +17,7 @@ ObjectTable& ObjectTable::operator=(const ObjectTable& o) {
     o.Sorted();
     ObjectTable t;
     t.reserve(o.size());
-    for (const Entry* e : o.order_) t.Store(e->first, e->second);
+    for (const Entry* e : o.order_) t.Store(e->first, Object(e->second));
     *this = std::move(t);
     return *this;
 }
@@ -54,7 +54,7 @@ void ObjectTable::reserve(size_t n) {
 }
 
 // A new chunk holds as many entries as the table already has: chunks waste at most half.
-ObjectTable::Entry& ObjectTable::Store(int32_t id, Object o) {
+ObjectTable::Entry& ObjectTable::Store(int32_t id, Object&& o) {
     if (chunkUsed_ == chunkSize_) reserve(std::max<size_t>(8, order_.size()));
     Entry* e = chunks_.back().get() + chunkUsed_;
     order_.push_back(e);  // first: if this throws, nothing was constructed
@@ -63,7 +63,7 @@ ObjectTable::Entry& ObjectTable::Store(int32_t id, Object o) {
     return *e;
 }
 
-ObjectTable::Entry& ObjectTable::Append(int32_t id, Object o) {
+ObjectTable::Entry& ObjectTable::Append(int32_t id, Object&& o) {
     if (!order_.empty() && order_.back()->first >= id) unsorted_ = true;
     return Store(id, std::move(o));
 }

@@ -47,6 +47,8 @@ struct WeaponData {
     std::vector<WeaponCategoriesData> m_Weapons;  // 2 categories of 5; weapon 0 of each unlocked
 
     WeaponData();
+    struct Blank {};
+    explicit WeaponData(Blank) {}  // no categories, for a reader that fills every field
     bool operator==(const WeaponData&) const = default;
 };
 
@@ -80,6 +82,8 @@ struct GameData {
     std::vector<EpisodeData> m_EpisodeData;  // one episode: "Level1" .. "Level10", only the first unlocked
 
     GameData();
+    struct Blank {};
+    explicit GameData(Blank) : m_WeaponData(WeaponData::Blank{}) {}  // no categories or episodes, for a reader that fills every field
     bool operator==(const GameData&) const = default;
 };
 

@@ -121,7 +121,7 @@ private:
         return n;
     }
 
-    static ClassObject Class(const ClassMeta& meta, std::vector<Value> values) {
+    static ClassObject Class(const ClassMeta& meta, nrbf::ValueList values) {
         return ClassObject{meta.name, kLibraryId, meta.names, meta.types, std::move(values)};
     }
     template <class T>
@@ -425,7 +425,7 @@ GraphRead GameDataFromGraph(const nrbf::Graph& graph, GameData& out, std::string
     const auto* c = root ? std::get_if<ClassObject>(root) : nullptr;
     if (!c || c->name != "GameData") return GraphRead::NotGameData;
     try {
-        GameData data;
+        GameData data{GameData::Blank{}};
         GraphReader(graph).Read(*c, data);
         out = std::move(data);
         return GraphRead::Ok;
