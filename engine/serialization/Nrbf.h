@@ -153,6 +153,7 @@ private:
     std::vector<std::unique_ptr<Entry, FreeChunk>> chunks_;
     size_t chunkUsed_ = 0, chunkSize_ = 0;  // of the last chunk
     std::vector<Entry*> order_;             // by id once sealed
+    std::vector<int32_t> ids_;              // the id of each entry in order_: searched and sorted without reaching into entries
     bool unsorted_ = false;
 };
 

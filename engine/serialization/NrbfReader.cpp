@@ -97,7 +97,7 @@ public:
         // its size usually holds, so that small ones grow nothing; at most a few KiB, charged.
         if (mode == Mode::CheckAndBuild) {
             const size_t objects = std::min<size_t>(bytes.size() / 24 + 1, 256);
-            Charge(objects * (sizeof(ObjectTable::Entry) + sizeof(void*) + sizeof(IdAt) + 2 * sizeof(int32_t) + sizeof(Frame) / 4));
+            Charge(objects * (sizeof(ObjectTable::Entry) + sizeof(void*) + 3 * sizeof(int32_t) + sizeof(IdAt) + sizeof(Frame) / 4));
             g_.objects.reserve(objects);
             ids_.reserve(objects);
             refs_.reserve(2 * objects);
@@ -157,9 +157,10 @@ private:
     template <class Make>
     Object* AddObject(int32_t id, size_t recordPos, Make&& make) {
         if (id == 0) in_.Fail("object id 0");
-        // A growing table's chunks hold up to twice its entries, its pointers up to three times
-        // while they grow and twice more while sealing; a table checked first is reserved exactly.
-        Charge(2 * sizeof(ObjectTable::Entry) + 5 * sizeof(void*) + sizeof(IdAt));
+        // A growing table's chunks hold up to twice its entries, its pointers and ids up to three
+        // times while they grow, and pointers twice more while sealing; a table checked first is
+        // reserved exactly.
+        Charge(2 * sizeof(ObjectTable::Entry) + 5 * sizeof(void*) + 3 * sizeof(int32_t) + sizeof(IdAt));
         if (check_) ids_.push_back({id, recordPos});
         if (!build_) return nullptr;
         return &g_.objects.Append(id, make()).second;

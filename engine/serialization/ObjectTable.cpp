@@ -1,14 +1,12 @@
 #include <algorithm>
 #include <new>
+#include <tuple>
 #include <stdexcept>
 
 #include "engine/serialization/Nrbf.h"
 
 namespace engine::nrbf {
 
-namespace {
-bool ById(const ObjectTable::Entry* a, const ObjectTable::Entry* b) { return a->first < b->first; }
-}  // namespace
 
 ObjectTable::ObjectTable(const ObjectTable& o) { *this = o; }
 
@@ -27,11 +25,13 @@ ObjectTable& ObjectTable::operator=(ObjectTable&& o) noexcept {
     Clear();
     chunks_ = std::move(o.chunks_);
     order_ = std::move(o.order_);
+    ids_ = std::move(o.ids_);
     chunkUsed_ = o.chunkUsed_;
     chunkSize_ = o.chunkSize_;
     unsorted_ = o.unsorted_;
     o.chunks_.clear();
     o.order_.clear();
+    o.ids_.clear();
     o.chunkUsed_ = o.chunkSize_ = 0;
     o.unsorted_ = false;
     return *this;
@@ -40,6 +40,7 @@ ObjectTable& ObjectTable::operator=(ObjectTable&& o) noexcept {
 void ObjectTable::Clear() noexcept {
     for (Entry* e : order_) e->~Entry();
     order_.clear();
+    ids_.clear();
     chunks_.clear();
     chunkUsed_ = chunkSize_ = 0;
     unsorted_ = false;
@@ -47,6 +48,7 @@ void ObjectTable::Clear() noexcept {
 
 void ObjectTable::reserve(size_t n) {
     order_.reserve(order_.size() + n);
+    ids_.reserve(ids_.size() + n);
     if (chunkSize_ - chunkUsed_ >= n) return;
     chunks_.emplace_back(static_cast<Entry*>(::operator new(n * sizeof(Entry))));
     chunkSize_ = n;
@@ -57,49 +59,49 @@ void ObjectTable::reserve(size_t n) {
 ObjectTable::Entry& ObjectTable::Store(int32_t id, Object&& o) {
     if (chunkUsed_ == chunkSize_) reserve(std::max<size_t>(8, order_.size()));
     Entry* e = chunks_.back().get() + chunkUsed_;
-    order_.push_back(e);  // first: if this throws, nothing was constructed
+    if (ids_.size() == ids_.capacity()) ids_.reserve(std::max<size_t>(8, 2 * ids_.size()));  // first: if these throw, nothing was constructed
+    order_.push_back(e);
     ::new (static_cast<void*>(e)) Entry(id, std::move(o));
+    ids_.push_back(id);
     ++chunkUsed_;
     return *e;
 }
 
 ObjectTable::Entry& ObjectTable::Append(int32_t id, Object&& o) {
-    if (!order_.empty() && order_.back()->first >= id) unsorted_ = true;
+    if (!ids_.empty() && ids_.back() >= id) unsorted_ = true;
     return Store(id, std::move(o));
 }
 
-// Ids written by a writer are dense, so they are placed by id in one pass; sparse ones are sorted
-// by key, without reaching into the entries.
+// Ids written by a writer are dense, so they are placed by id in one pass; sparse ones are sorted.
 void ObjectTable::Seal() {
     auto twice = [](int32_t id) { return std::invalid_argument("object id " + std::to_string(id) + " used twice"); };
-    if (unsorted_ && !order_.empty()) {
-        int64_t low = order_.front()->first, high = low;
-        for (const Entry* e : order_) {
-            low = std::min<int64_t>(low, e->first);
-            high = std::max<int64_t>(high, e->first);
-        }
-        const int64_t range = high - low + 1;
-        if (range <= int64_t(2 * order_.size() + 64)) {
+    if (unsorted_ && !ids_.empty()) {
+        const auto [lowIt, highIt] = std::minmax_element(ids_.begin(), ids_.end());
+        const int64_t low = *lowIt, range = int64_t(*highIt) - low + 1;
+        if (range <= int64_t(2 * ids_.size() + 64)) {
             std::vector<Entry*> slots(size_t(range), nullptr);
-            for (Entry* e : order_) {
-                Entry*& slot = slots[size_t(e->first - low)];
-                if (slot) throw twice(e->first);
-                slot = e;
+            for (size_t i = 0; i < ids_.size(); ++i) {
+                Entry*& slot = slots[size_t(ids_[i] - low)];
+                if (slot) throw twice(ids_[i]);
+                slot = order_[i];
             }
             size_t n = 0;
-            for (Entry* e : slots)
-                if (e) order_[n++] = e;
+            for (size_t at = 0; at < slots.size(); ++at)
+                if (slots[at]) {
+                    order_[n] = slots[at];
+                    ids_[n++] = int32_t(low + int64_t(at));
+                }
         } else {
             std::vector<std::pair<int32_t, Entry*>> keyed;
-            keyed.reserve(order_.size());
-            for (Entry* e : order_) keyed.emplace_back(e->first, e);
+            keyed.reserve(ids_.size());
+            for (size_t i = 0; i < ids_.size(); ++i) keyed.emplace_back(ids_[i], order_[i]);
             std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].second;
+            for (size_t i = 0; i < keyed.size(); ++i) std::tie(ids_[i], order_[i]) = keyed[i];
         }
     }
     unsorted_ = false;
-    for (size_t i = 1; i < order_.size(); ++i)
-        if (order_[i]->first == order_[i - 1]->first) throw twice(order_[i]->first);
+    for (size_t i = 1; i < ids_.size(); ++i)
+        if (ids_[i] == ids_[i - 1]) throw twice(ids_[i]);
 }
 
 void ObjectTable::Sorted() const {
@@ -108,9 +110,8 @@ void ObjectTable::Sorted() const {
 
 Object* ObjectTable::Find(int32_t id) {
     Sorted();
-    if (order_.empty() || order_.back()->first < id) return nullptr;
-    auto it = std::lower_bound(order_.begin(), order_.end(), id, [](const Entry* e, int32_t k) { return e->first < k; });
-    return it != order_.end() && (*it)->first == id ? &(*it)->second : nullptr;
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it != ids_.end() && *it == id ? &order_[size_t(it - ids_.begin())]->second : nullptr;
 }
 
 Object& ObjectTable::at(int32_t id) {
@@ -122,9 +123,10 @@ Object& ObjectTable::at(int32_t id) {
 Object& ObjectTable::operator[](int32_t id) {
     if (Object* o = Find(id)) return *o;
     Entry& e = Store(id, Object{});
-    // Store appended the pointer; move it to its place.
-    auto at = std::upper_bound(order_.begin(), order_.end() - 1, &e, ById);
-    std::rotate(at, order_.end() - 1, order_.end());
+    // Store appended the entry; move it to its place.
+    const size_t at = size_t(std::upper_bound(ids_.begin(), ids_.end() - 1, id) - ids_.begin());
+    std::rotate(order_.begin() + std::ptrdiff_t(at), order_.end() - 1, order_.end());
+    std::rotate(ids_.begin() + std::ptrdiff_t(at), ids_.end() - 1, ids_.end());
     return e.second;
 }
 

@@ -104,7 +104,7 @@ private:
         heap_ = o.heap_;
         size_ = o.size_;
         cap_ = o.cap_;
-        if (!heap_) std::copy_n(o.inline_, size_, inline_);
+        if (!heap_) std::memcpy(static_cast<void*>(inline_), o.inline_, sizeof(inline_));  // all of it: a fixed size copies inline
         o.heap_ = nullptr;
         o.size_ = 0;
         o.cap_ = kInline;
