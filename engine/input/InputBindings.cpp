@@ -51,6 +51,13 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     rise.triggerAxis = GamepadAxis::TriggerRight;
     v.push_back(rise);
     v.push_back({"Sink", {KeyCode::Q}, {GamepadButton::LeftShoulder}});
+    // Menus and panels (engine/ui's navigation).
+    v.push_back({"Submit", {KeyCode::Return}, {GamepadButton::A}});
+    v.push_back({"Cancel", {KeyCode::Escape}, {GamepadButton::B}});
+    v.push_back({"UIUp", {KeyCode::UpArrow}, {GamepadButton::DPadUp}});
+    v.push_back({"UIDown", {KeyCode::DownArrow}, {GamepadButton::DPadDown}});
+    v.push_back({"UILeft", {KeyCode::LeftArrow}, {GamepadButton::DPadLeft}});
+    v.push_back({"UIRight", {KeyCode::RightArrow}, {GamepadButton::DPadRight}});
     return v;
 }
 

@@ -48,6 +48,14 @@ struct ButtonBinding {
 //   "Fly"         F, gamepad Y                                  flight on / off
 //   "Rise"        E, gamepad right shoulder, right trigger      climb while flying
 //   "Sink"        Q, gamepad left shoulder                      descend while flying
+//   "Submit"      Return, gamepad A                             press the selected UI button
+//   "Cancel"      Escape, gamepad B                             close an open dropdown list; back, for the game
+//   "UIUp"        Up arrow, gamepad d-pad up                    move the UI selection (also: d-pad down,
+//   "UIDown"      Down arrow, gamepad d-pad down                left and right); the arrows also drive
+//   "UILeft"      Left arrow, gamepad d-pad left                "Horizontal" / "Vertical"
+//   "UIRight"     Right arrow, gamepad d-pad right
+// Pad A and B press both their gameplay button and "Submit" / "Cancel"; the UI acts on "Submit"
+// only while a button is selected, and a selection exists only after a "UI..." direction press.
 struct InputBindings {
     std::vector<AxisBinding> axes = DefaultAxes();
     std::vector<ButtonBinding> buttons = DefaultButtons();

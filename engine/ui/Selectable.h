@@ -12,7 +12,7 @@ public:
     bool IsInteractable() const;
 
 protected:
-    Selectable() = default;
+    explicit Selectable(uint8_t extraRoles = 0) : PointerHandler(extraRoles) {}
 };
 
 }  // namespace engine::ui

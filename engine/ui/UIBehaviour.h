@@ -13,6 +13,7 @@ enum UIRoleBits : uint8_t {
     kRoleGraphic = 1u << 2,  // Image, Text
     kRoleHandler = 1u << 3,  // takes pointer presses (buttons, sliders, on-screen controls)
     kRoleCanvas = 1u << 4,   // Canvas
+    kRoleNavigable = 1u << 5,  // a Selectable the pad / keyboard selects and "Submit" presses (Button)
 };
 
 // Base of every UI component.

@@ -33,6 +33,7 @@ struct UIDrawItem {
 
     int canvasSortingOrder = 0;
     int order = 0;                          // position in the frame's list
+    bool navigationFrame = false;           // a side of the selected button's frame (UINavigation)
     const GameObject* object = nullptr;     // the widget's object; valid during this frame only
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
@@ -82,6 +83,9 @@ void UISystem::Layout() {
     }
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const int w = Screen::width(), h = Screen::height();
+    frameAt_ = frameNode_ = -1;
+    framed_ = navigation_.selected();
+    canvasIndex_ = 0;
     for (Canvas* c : roots) {
         const float k = c->ComputeScale(w, h);
         Frame root;
@@ -95,9 +99,22 @@ void UISystem::Layout() {
                 if (auto* cc = t->gameObject()->GetComponent<Canvas>(); cc && cc->enabled()) owner = cc;
             if (owner == c) AddDropdownRows(d, nodes_[size_t(d->layoutNode)].alpha, c->sortingOrder);
         }
+        ++canvasIndex_;
     }
     if (Dropdown* d = expanded_.get(); d && d->layoutSerial != serial_) d->Hide();  // no longer shown
     layoutValid_ = true;
+    if (navigation_.selected()) {
+        navigation_.Validate(*this);
+        if (navigation_.selected() && frameAt_ >= 0) AddNavigationFrame();
+    }
+}
+
+void UISystem::AddNavigationFrame() {
+    const Node& n = nodes_[size_t(frameNode_)];
+    std::vector<UIDrawItem> frame;
+    navigation_.AppendFrame(n.screenRect, n.alpha, frameSortingOrder_, n.object.get(), frame);
+    draw_.insert(draw_.begin() + frameAt_, std::make_move_iterator(frame.begin()), std::make_move_iterator(frame.end()));
+    for (size_t i = size_t(frameAt_); i < draw_.size(); ++i) draw_[i].order = int(i);
 }
 
 UIBehaviour* UISystem::AsUI(Component* c) {
@@ -161,6 +178,7 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
     n.alpha = f.alpha;
     n.interactable = f.interactable;
     n.blocksRaycasts = f.blocksRaycasts;
+    n.canvas = canvasIndex_;
     if (handler) {
         f.handlerNode = index;
         handler->layoutNode = index;
@@ -200,6 +218,11 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
     }
 
     for (Transform* child : go->transform()->children()) Visit(child->gameObject(), f, false, sortingOrder);
+    if (handler && handler == framed_) {
+        frameAt_ = int(draw_.size());
+        frameNode_ = index;
+        frameSortingOrder_ = sortingOrder;
+    }
 }
 
 void UISystem::AddDropdownRows(Dropdown* d, float alpha, int sortingOrder) {
@@ -260,6 +283,25 @@ bool UISystem::IsPointerOverUI(const Vec2& screen) {
     return HitNode(screen) >= 0;
 }
 
+PointerHandler* UISystem::HandlerAt(const Vec2& screen) {
+    if (Dropdown* d = expanded_.get(); d && d->isActiveAndEnabled()) return nullptr;
+    const int hit = HitNode(screen);
+    if (hit < 0) return nullptr;
+    const int hn = nodes_[size_t(hit)].handlerNode;
+    return hn < 0 ? nullptr : nodes_[size_t(hn)].handler.get();
+}
+
+std::vector<UISystem::NavigableWidget> UISystem::NavigableWidgets() {
+    EnsureLayout();
+    std::vector<NavigableWidget> out;
+    for (const Node& n : nodes_) {
+        PointerHandler* h = n.handler.get();
+        if (!h || !(h->uiRoles() & kRoleNavigable)) continue;
+        out.push_back({static_cast<Selectable*>(h), n.screenRect, n.canvas, n.interactable});
+    }
+    return out;
+}
+
 // ---- pointer events -----------------------------------------------------------------------------
 
 bool UISystem::GroupsInteractable(PointerHandler* h) {
@@ -280,6 +322,7 @@ PointerEvent UISystem::MakeEvent(int pointerId, const Press& p, const Vec2& posi
 }
 
 void UISystem::PointerDown(int pointerId, const Vec2& position) {
+    if (pointerId != kNavigationPointer) navigation_.Clear();  // the player went back to the pointer
     if (presses_.count(pointerId)) PointerUp(pointerId, presses_[pointerId].lastPosition, true);
     Press p;
     p.pressPosition = p.lastPosition = position;
@@ -399,6 +442,7 @@ void UISystem::ProcessInput() {
         if (id != kMousePointer && std::find(seen.begin(), seen.end(), id) == seen.end()) vanished.push_back(id);
     for (int id : vanished) PointerUp(id, presses_[id].lastPosition, true);
     DragHeldPointers();
+    navigation_.ProcessInput(*this, Time::unscaledDeltaTime());
 }
 
 }  // namespace engine::ui

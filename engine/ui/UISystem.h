@@ -17,16 +17,20 @@
 // groups do not block raycasts, takes the press (alpha does not matter, as with an invisible touch
 // area). The press goes to the nearest enabled PointerHandler on that object or its ancestors; a
 // hit with no handler above it is still consumed.
+//
+// Pads and keyboards operate buttons through navigation() (UINavigation.h), run in the input
+// phase after the pointers; the selected button's frame (four images flagged navigationFrame) is
+// in the draw list right after the button's subtree.
 #include <map>
 #include <typeinfo>
 #include <utility>
-#include <vector>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIDrawItem.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine::ui {
@@ -35,6 +39,7 @@ class Canvas;
 class Dropdown;
 class Graphic;
 class RectTransform;
+class Selectable;
 
 class UISystem : public EngineService {
 public:
@@ -52,6 +57,7 @@ public:
     // Pointer events in screen pixels; the mouse is kMousePointer, touches use their finger id
     // (0 or more). ProcessInput calls these; tools and bots may call them directly.
     static constexpr int kMousePointer = -1;
+    static constexpr int kNavigationPointer = -2;  // "Submit" on the selected button; other pointers drop the selection
     void PointerDown(int pointerId, const Vec2& position);
     void PointerMove(int pointerId, const Vec2& position);
     void PointerUp(int pointerId, const Vec2& position, bool cancelled = false);
@@ -64,6 +70,19 @@ public:
     GameObject* HitTest(const Vec2& screen);
     // Whether a press at this point would go to the UI (a widget, or an open dropdown's list).
     bool IsPointerOverUI(const Vec2& screen);
+    // The handler a press at this point would go to now: nullptr over no handler, and while a
+    // dropdown list is open (it takes every press).
+    PointerHandler* HandlerAt(const Vec2& screen);
+
+    // The navigable widgets (Buttons) as laid out now, in draw order, for UINavigation.
+    struct NavigableWidget {
+        Selectable* widget = nullptr;
+        UIRect screenRect;
+        int canvas = 0;                   // root canvas in draw order (higher = on top)
+        bool groupsInteractable = true;
+    };
+    std::vector<NavigableWidget> NavigableWidgets();
+    UINavigation& navigation() { return navigation_; }
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);
@@ -82,6 +101,7 @@ private:
         float alpha = 1;
         bool interactable = true;
         bool blocksRaycasts = true;
+        int canvas = 0;  // root canvas in draw order
     };
     struct Frame {  // a node's frame: screen = offset + scale * point
         UIRect rect;
@@ -105,6 +125,7 @@ private:
     void Visit(GameObject* go, const Frame& parent, bool isRoot, int sortingOrder);
     void AddDropdownRows(Dropdown* d, float alpha, int sortingOrder);
     void EnsureLayout();
+    void AddNavigationFrame();
     int HitNode(const Vec2& screen);
     PointerEvent MakeEvent(int pointerId, const Press& p, const Vec2& position, PointerHandler* h);
     bool GroupsInteractable(PointerHandler* h);
@@ -115,6 +136,13 @@ private:
     std::vector<UIDrawItem> draw_;
     std::map<int, Press> presses_;
     Ref<Dropdown> expanded_;
+    UINavigation navigation_;
+    int canvasIndex_ = 0;  // the root canvas being laid out
+    const PointerHandler* framed_ = nullptr;  // the selection as this layout began
+    // Where this layout puts the selected button's frame: after its subtree's items (-1: not laid out).
+    int frameAt_ = -1;
+    int frameNode_ = -1;
+    int frameSortingOrder_ = 0;
     long serial_ = 0;
     bool layoutValid_ = false;  // false after a widget callback ran: lay out again before the next hit test
 };

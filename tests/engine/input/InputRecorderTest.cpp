@@ -167,6 +167,7 @@ TEST(InputRecorder, WritesTheScriptFormatWithTheFrameStartTime) {
               "# Recorded input: replay with --input recorded_format.txt and the same seed.\n"
               "0.033333 key W down\n"
               "0.050000 button Run down\n"
+              "0.050000 button Cancel down\n"
               "0.066667 pointer 10 20 move\n"
               "0.066667 look 1 0\n"
               "0.083333 look 0 0\n");

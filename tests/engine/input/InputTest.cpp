@@ -99,7 +99,13 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
     } cases[] = {{"Jump", KeyCode::Space, GamepadButton::A},
                  {"Run", KeyCode::LeftShift, GamepadButton::B},
                  {"ComboAttack", KeyCode::Mouse0, GamepadButton::X},
-                 {"Pee", KeyCode::P, GamepadButton::Y}};
+                 {"Pee", KeyCode::P, GamepadButton::Y},
+                 {"Submit", KeyCode::Return, GamepadButton::A},
+                 {"Cancel", KeyCode::Escape, GamepadButton::B},
+                 {"UIUp", KeyCode::UpArrow, GamepadButton::DPadUp},
+                 {"UIDown", KeyCode::DownArrow, GamepadButton::DPadDown},
+                 {"UILeft", KeyCode::LeftArrow, GamepadButton::DPadLeft},
+                 {"UIRight", KeyCode::RightArrow, GamepadButton::DPadRight}};
     for (auto& c : cases) {
         Input::FeedKey(c.key, true);
         Frame();
@@ -235,8 +241,8 @@ TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
     EXPECT_THAT(log.Lines(),
                 ::testing::ElementsAre(
                     "[warning] Input: unknown axis 'Horizonal' (known axes: Horizontal, Vertical, Mouse X, Mouse Y)",
-                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink)",
-                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink)"));
+                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Submit, Cancel, UIUp, UIDown, UILeft, UIRight)",
+                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Submit, Cancel, UIUp, UIDown, UILeft, UIRight)"));
 }
 
 TEST_F(InputTest, TouchesGoFromBeganThroughMovedAndStationaryToEndedThenVanish) {
