@@ -70,9 +70,10 @@ struct Frame {
     ValueList* values = nullptr;  // the class's values or the array's elements; null while checking
     const MemberType* members = nullptr;   // a class's member types; null for an array
     const MemberType* item = nullptr;      // an array's element type
-    size_t next = 0;
-    size_t count = 0;
-    size_t paid = 0;  // an array's elements whose memory is charged already
+    // Counts fit 32 bits: member counts are bounded by the input, element counts are Int32.
+    uint32_t next = 0;
+    uint32_t count = 0;
+    uint32_t paid = 0;  // an array's elements whose memory is charged already
     bool isArray() const { return members == nullptr; }
     const MemberType& type() const { return members ? members[next] : *item; }
 };
@@ -342,7 +343,7 @@ private:
             return Object(ClassObject{meta->name, meta->libraryId, meta->memberNames, meta->memberTypes, ValueList(n)});
         });
         ValueList* values = added ? &std::get<ClassObject>(*added).values : nullptr;
-        pendingFrame_ = n ? std::optional<Frame>(Frame{values, meta->memberTypes.begin(), nullptr, 0, n}) : std::nullopt;
+        pendingFrame_ = n ? std::optional<Frame>(Frame{values, meta->memberTypes.begin(), nullptr, 0, uint32_t(n)}) : std::nullopt;
         return id;
     }
 
@@ -387,7 +388,7 @@ private:
             AddObject(id, start, [] { return Object(); });
             itemType = Keep(std::move(item));
         }
-        pendingFrame_ = length ? std::optional<Frame>(Frame{values, nullptr, itemType, 0, size_t(length), paid}) : std::nullopt;
+        pendingFrame_ = length ? std::optional<Frame>(Frame{values, nullptr, itemType, 0, uint32_t(length), uint32_t(paid)}) : std::nullopt;
         return id;
     }
 
@@ -492,7 +493,7 @@ private:
 
     // Charges the next n elements of an array, but for those reserved already.
     void ChargeElements(const Frame& fr, size_t n) {
-        const size_t prepaid = fr.paid > fr.next ? std::min(n, fr.paid - fr.next) : 0;
+        const size_t prepaid = fr.paid > fr.next ? std::min<size_t>(n, fr.paid - fr.next) : 0;
         Charge((n - prepaid) * sizeof(Value));
     }
 
@@ -505,7 +506,7 @@ private:
             refs_.push_back(v.ref);
         }
         if (!build_) {
-            fr.next += repeat;
+            fr.next += uint32_t(repeat);
             return;
         }
         if (!fr.isArray())
@@ -514,7 +515,7 @@ private:
             fr.values->push_back(std::move(v));
         else
             fr.values->append(repeat, v);
-        fr.next += repeat;
+        fr.next += uint32_t(repeat);
     }
 
     // Fewest bytes one element of a primitive array takes.
