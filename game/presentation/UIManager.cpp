@@ -99,7 +99,7 @@ void UIManager::MissionComplete(int Coins) {
     Show(MissionCompletePanel, true);
     if (auto* am = ActivityManager::Instance()) am->NexActivityUnlock();
     LastReward = Coins;
-    if (MissionRewardTxt) MissionRewardTxt->text = "X" + std::to_string(Coins);
+    if (MissionRewardTxt) MissionRewardTxt->text = std::string("X").append(std::to_string(Coins));  // GCC 12 misreads "X" + s as overlapping
     Focus(true);
     Time::setTimeScale(0);
 }
