@@ -14,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <sqlite3.h>
 #include <yaml-cpp/yaml.h>
 
 namespace {
@@ -89,22 +88,6 @@ TEST(Autoplay, PlaysTheTutorialStepByStepToItsCompletePanel) {
     EXPECT_EQ(Fields(objects["HUD/Indicators/Cash/Text"], "Text")["text"].as<std::string>(), "$150") << "credited once";
     EXPECT_FALSE(objects["Panels/Complete/Card/Collect0"]["active"].as<bool>()) << "the credit button hides itself";
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
-}
-
-// The stored preferences of a finished run.
-int StoredPref(const std::string& dataDir, const std::string& key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2((dataDir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
 }
 
 // A first run: only level 0 is open. The bot picks it, completes it, collects, goes on to the

@@ -81,4 +81,20 @@ TEST_F(FrontEndRun, TheFirstLevelOpensWithItsHintItsObjectivesAndThePathToTheFir
     EXPECT_NEAR(points[0][1].as<float>(), 0.15 + 0.12, 0.1) << "just above the pavement";
 }
 
+// The same way with a pad's buttons only (tests/scenarios/input/pad_front_end.txt): the d-pad
+// selects, A presses, through the menus, the pause panel's skip and the complete panel.
+TEST(PadFrontEndRun, ThePadAloneGoesFromTheSplashThroughALevelAndItsCompletePanelToTheNext) {
+    const std::string dir = TempDir("pad");
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --frames 1500 --seed 3 --input " + kInput +
+                              "/pad_front_end.txt --data-dir " + dir);
+    ASSERT_EQ(run.code, 0) << run.out;
+    const size_t first = run.out.find("[info] startinggggggg0\n"), second = run.out.find("[info] startinggggggg1\n");
+    ASSERT_NE(first, std::string::npos) << "PLAY and the level card were pressed\n" << run.out;
+    ASSERT_NE(second, std::string::npos) << "skip, then NEXT were pressed\n" << run.out;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+
+    EXPECT_EQ(StoredPref(dir, "Cash"), 150) << "COLLECT was pressed once";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
 #include <yaml-cpp/yaml.h>
 
 namespace scenario {
@@ -52,6 +53,22 @@ inline YAML::Node Fields(const YAML::Node& object, const std::string& type) {
     for (auto c : object["components"])
         if (c["type"].as<std::string>() == type) return c["fields"];
     return YAML::Node();
+}
+
+// A stored preference of a finished run (0 when absent, -1 when the store cannot be read).
+inline int StoredPref(const std::string& dataDir, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2((dataDir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            value = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 }  // namespace scenario
