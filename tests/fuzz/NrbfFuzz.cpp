@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the save-file decoder, once checked as it builds and once checked
-// whole before building: both must agree. Whatever decodes is mapped onto the save record and
-// written back.
+// whole before building: both must agree, and so must a copy of the graph. Whatever decodes is
+// mapped onto the save record and written back.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ok) return 0;
     const auto bytes = Written(g);
     if (bytes != Written(g2) || g.objects.size() != g2.objects.size()) __builtin_trap();
+    // A copy outlives its source and writes the same stream.
+    const engine::nrbf::Graph copy = g2;
+    g2 = engine::nrbf::Graph{};
+    if (Written(copy) != bytes) __builtin_trap();
 
     game::GameData record;
     if (game::GameDataFromGraph(g, record, err) == game::GraphRead::Ok) {
