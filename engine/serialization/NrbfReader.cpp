@@ -95,7 +95,7 @@ public:
           budget_(bytes.size() * limits.maxValuesPerByte + 64),
           memory_(std::max(limits.minMemoryBudget, bytes.size() * limits.maxMemoryPerByte)) {
         // A stream read in one pass starts with room for the objects and references a record of
-        // its size usually holds, so that small ones grow nothing; at most a few KiB, charged.
+        // its size usually holds, so that small ones grow nothing; at most some 40 KiB, charged.
         if (mode == Mode::CheckAndBuild) {
             const size_t objects = std::min<size_t>(bytes.size() / 24 + 1, 256);
             Charge(objects * (sizeof(ObjectTable::Entry) + sizeof(void*) + 3 * sizeof(int32_t) + sizeof(IdAt) + sizeof(Frame) / 4));
@@ -369,8 +369,8 @@ private:
             in_.Fail("array length " + std::to_string(length) + " runs past the end");
         Spend(size_t(length));
         Charge(sizeof(MemberType));
-        // Elements are stored as they are read, never allocated from the declared length: a run of
-        // nulls is the only way to write many elements in few bytes, and it is charged as it comes.
+        // Elements are never allocated from the declared length alone: a run of nulls is the only
+        // way to write many elements in few bytes, and it is charged as it comes.
         const MemberType* itemType = nullptr;
         ValueList* values = nullptr;
         size_t paid = 0;

@@ -141,6 +141,24 @@ TEST(NrbfLimits, CheckingFirstAndCheckingWhileBuildingAgree) {
     }
 }
 
+TEST(NrbfLimits, AnArrayLongerThanItsBytesFillsFromARunOfNulls) {
+    // 1000 elements in 20 bytes: more than the bytes left could hold one by one.
+    Bytes b;
+    b.Header().U8(0x10).I32(1).I32(1000).U8(0x0E).I32(999).U8(0x06).I32(2).Str("x").U8(0x0B);
+    for (size_t threshold : {size_t(0), SIZE_MAX}) {
+        DecodeLimits limits;
+        limits.checkFirstAbove = threshold;
+        Graph g;
+        std::string err;
+        ASSERT_TRUE(Decode(b.v, g, err, limits)) << threshold << ": " << err;
+        const auto& a = std::get<ArrayObject>(*g.Find(1));
+        ASSERT_EQ(a.elements.size(), 1000u) << threshold;
+        EXPECT_EQ(a.elements[998].kind, Value::Kind::Null);
+        EXPECT_EQ(a.elements[999].ref, 2);
+        EXPECT_EQ(std::get<StringObject>(*g.Find(2)).value, "x");
+    }
+}
+
 TEST(NrbfLimits, AMegabyteOfOrdinaryRecordsFitsTheBudget) {
     const std::vector<uint8_t> bytes = Encode(ManyRecords(50000));
     ASSERT_GT(bytes.size(), 1u << 20);
