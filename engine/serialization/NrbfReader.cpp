@@ -543,9 +543,10 @@ private:
     // The next member or element of the top frame.
     void FillNext() {
         const Frame& f = stack_.back();  // valid until a frame is pushed, which comes last
-        const MemberType& type = f.type();
-        if (type.binary == BinaryType::Primitive) {
-            StorePrimitive(type.primitive);
+        if (f.type().binary == BinaryType::Primitive) {
+            // Primitive values follow one another with no record between: read the run in one go.
+            do StorePrimitive(f.type().primitive);
+            while (f.next < f.count && f.type().binary == BinaryType::Primitive);
             PopDone();
             return;
         }
