@@ -193,14 +193,15 @@ private:
         if (auto* c = std::get_if<ClassObject>(&o)) {
             if (c->memberNames.size() != c->values.size() || c->memberTypes.size() != c->values.size())
                 throw std::invalid_argument("class " + c->name + ": members, types and values differ in number");
-            for (auto& t : c->memberTypes)
-                if (t.binary == BinaryType::Class) Library(t.libraryId);
             auto meta = classMeta_.find(c->name);
             if (meta != classMeta_.end()) {
+                // The metadata written before names the libraries; this record names none.
                 out_.Record(RecordType::ClassWithId);
                 out_.I32(id);
                 out_.I32(meta->second);
             } else {
+                for (auto& t : c->memberTypes)
+                    if (t.binary == BinaryType::Class) Library(t.libraryId);
                 Library(c->libraryId);
                 out_.Record(c->libraryId ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
                 out_.I32(id);
