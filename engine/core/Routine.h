@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,10 +25,12 @@ class RoutineScheduler;
 
 class Routine {
 public:
+    // Eight bytes, so that a small routine's whole frame is 48 bytes: the due loop streams through
+    // frames, and the fewer cache lines they take the better. An exception escaping the routine is
+    // kept by the scheduler (Fail), not here.
     struct promise_type {
         uint32_t slot = UINT32_MAX;
-        uint32_t gen = 0;  // the slot's generation when this routine took it
-        std::exception_ptr error;
+        bool running = false;  // mid-step: stopping it is deferred until the step returns
         // Frames come from a pool so that many small routines sit close together in memory.
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
@@ -35,7 +38,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { error = std::current_exception(); }
+        void unhandled_exception();
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -79,7 +82,8 @@ private:
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    inline void await_suspend(Routine::Handle h) const;  // defined below: the hot path stays inline
+    // The hot path: only counts itself; the scheduler queues the routine when its step returns.
+    inline void await_suspend(Routine::Handle) const noexcept;
     void await_resume() const noexcept {}
 };
 struct WaitForSeconds {
@@ -112,7 +116,19 @@ struct WaitForEndOfFrame {
 };
 
 // Owns every running routine. Waits are kept in queues ordered by due time, so routines that are
-// not yet due cost nothing per frame.
+// not yet due cost nothing per frame. Routines of an object that is deactivated or destroyed are
+// stopped right then (StopAll), so resuming one needs no owner check.
+//
+// The next-frame queue is the hot one (see RunNextFrame). Its entries carry the coroutine handle
+// with the slot and generation, so resuming a due routine touches only the queue and the routine's
+// own frame:
+//  - awaiting NextFrame only counts itself (events_); the scheduler queues the routine after its step;
+//  - an entry's generation is checked (against gens_, 4 bytes a slot) only once a routine that may
+//    be queued has been freed since the queue began filling (stops_ against the queue's epoch);
+//  - a routine that awaits NextFrame again keeps its place: the queue is compacted in place and
+//    becomes the next one, so a frame where every routine waits again writes nothing to it. If
+//    something else begins a next-frame wait meanwhile, the survivors so far are moved ahead of
+//    it: routines always resume in the order they began waiting.
 class RoutineScheduler {
 public:
     RoutineScheduler();
@@ -129,32 +145,39 @@ public:
     void BeginFrame(long frame) {
         frame_ = frame;
         nextFrameRun_.swap(nextFrame_);
+        std::swap(nextFrameRunEpoch_, nextFrameEpoch_);
+        if (nextFrame_.empty()) nextFrameEpoch_ = stops_;
     }
     void RunFrame(long frame, double time, double realtime);  // next-frame, timed and polled waits
     void RunFixedStep();
     void RunEndOfFrame();
     void Clear();  // destroys every routine (engine shutdown)
 
-    // Used by the awaitables.
-    void WaitNextFrame(uint32_t slot, uint32_t gen) { nextFrame_.push_back(Key{slot, gen}); }
+    // Used by the awaitables (NextFrame needs none: see events_).
     void WaitSeconds(uint32_t slot, float seconds, bool realtime);
     void WaitUntil(uint32_t slot, std::function<bool()> pred);
     void WaitFixed(uint32_t slot);
     void WaitEndOfFrame(uint32_t slot);
     bool StartChild(uint32_t parentSlot, Routine::Handle child);
+    void Fail(uint32_t slot, std::exception_ptr error);  // an exception escaped the routine's step
 
 private:
+    friend struct NextFrame;
     struct Slot {
         Routine::Handle h;
         Component* owner = nullptr;
-        uint32_t gen = 1;
         uint32_t parent = UINT32_MAX;
+        uint32_t parentGen = 0;   // the parent's generation when this child started
+        uint32_t ownerIndex = 0;  // position in owner->routines_
         bool inUse = false;
-        bool running = false;
-        bool killed = false;
+        bool killed = false;  // stopped while running: freed when its step returns
         bool waitingChild = false;
     };
     struct Key {
+        uint32_t slot, gen;
+    };
+    struct Due {  // a routine waiting for the next frame
+        Routine::Handle h;
         uint32_t slot, gen;
     };
     struct Timer {
@@ -170,28 +193,58 @@ private:
     };
 
     uint32_t Alloc(Routine::Handle h, Component* owner, uint32_t parent);
+    void Detach(uint32_t slot);  // from its owner's list
     void Free(uint32_t slot);
+    void Kill(uint32_t slot);
+    bool IsRunning(uint32_t slot) const {
+        return slots_[slot].h.promise().running || (stepping_ && stepping_->slot == slot);
+    }
     void Resume(uint32_t slot);
+    void Step(Routine::Handle h, uint32_t slot, uint32_t gen);
+    void AfterStep(Routine::Handle h, uint32_t slot, uint32_t gen, bool nextFrame);
+    void RunNextFrame();
+    Due* KeepCompacting(Due* out, Due* p, bool nextFrame);
+    void Queue(const Due& d) {
+        nextFrame_.push_back(d);
+        events_ += kChange;
+    }
     void Finish(uint32_t slot);
-    bool Live(const Key& k) const { return k.slot < slots_.size() && slots_[k.slot].inUse && slots_[k.slot].gen == k.gen; }
-    Key KeyOf(uint32_t slot) const { return {slot, slots_[slot].gen}; }
+    bool Live(uint32_t slot, uint32_t gen) const { return slot < gens_.size() && gens_[slot] == gen; }
+    bool Live(const Key& k) const { return Live(k.slot, k.gen); }
+    Key KeyOf(uint32_t slot) const { return {slot, gens_[slot]}; }
     void InsertTimer(std::deque<Timer>& q, Timer t);
     void RunTimers(std::deque<Timer>& q, long frame, double now);
 
     std::vector<Slot> slots_;
+    // Generation of each slot: bumped when its routine is stopped or freed, so it matches only the
+    // waits of the routine that holds the slot now. Apart from slots_ to keep the check small.
+    std::vector<uint32_t> gens_;
     std::vector<uint32_t> free_;
-    std::vector<Key> nextFrame_, nextFrameRun_;  // waiting for the next frame / runnable this frame
+    std::vector<Due> nextFrame_, nextFrameRun_;  // waiting for the next frame / runnable this frame
+    // Counts frees of routines that may have a next-frame entry: a queue filled since then holds no
+    // stale entry.
+    uint64_t stops_ = 0;
+    uint64_t nextFrameEpoch_ = 0, nextFrameRunEpoch_ = 0;  // stops_ when each queue was last empty
+    const Due* stepping_ = nullptr;  // the due loop's routine mid-step (its promise is not marked)
+    bool inRunNextFrame_ = false;
     std::vector<Key> fixed_, fixedRun_, endFrame_, endFrameRun_;
     std::deque<Timer> scaled_, real_;
     std::vector<Poll> polls_, pollsRun_;
     std::vector<Timer> deferred_;
+    std::vector<std::pair<uint32_t, std::exception_ptr>> errors_;  // by slot: routines that threw, until they end
     uint64_t seq_ = 0;
     long frame_ = 0;
     static inline RoutineScheduler* current_ = nullptr;
+    // Low half: NextFrame awaits so far. High half: changes, i.e. stops, frees and next-frame waits
+    // queued by the scheduler. The due loop compares the whole word once per step: it moved by
+    // exactly one if the step awaited NextFrame and nothing else happened meanwhile. A step started
+    // from inside another one puts the low half back afterwards, so that the outer step's count is
+    // its own routine's. Static: the await touches nothing but this (no scheduler lookup).
+    static inline uint64_t events_ = 0;
+    static constexpr uint64_t kChange = uint64_t(1) << 32;
+    static uint32_t Awaits(uint64_t events) { return uint32_t(events); }
 };
 
-inline void NextFrame::await_suspend(Routine::Handle h) const {
-    RoutineScheduler::Current().WaitNextFrame(h.promise().slot, h.promise().gen);
-}
+inline void NextFrame::await_suspend(Routine::Handle) const noexcept { ++RoutineScheduler::events_; }
 
 }  // namespace engine
