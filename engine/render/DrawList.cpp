@@ -53,6 +53,18 @@ int DetailForPixels(float radiusPixels) {
     return radiusPixels < kDetail2Below ? 2 : radiusPixels < kDetail1Below ? 1 : 0;
 }
 
+int ShadowDetailForTexels(float roundRadiusTexels) {
+    // Six corners a ring are off the round outline by up to a tenth of its radius, four by up to
+    // a quarter: under 0.4 texels either way.
+    constexpr float kSixCornersBelow = 3.5f, kFourCornersBelow = 1.5f;
+    static_assert(kShadowDetailLevels == kPrimitiveDetailLevels + 2);
+    if (roundRadiusTexels < kFourCornersBelow) return kPrimitiveDetailLevels + 1;
+    if (roundRadiusTexels < kSixCornersBelow) return kPrimitiveDetailLevels;
+    // The camera's levels go by the radius of the shape's bounding box, which for a sphere is
+    // sqrt(3) times the round one: a sphere's shadow keeps the level it has on screen at that size.
+    return DetailForPixels(roundRadiusTexels * std::sqrt(3.0f));
+}
+
 void DrawList::Clear() {
     *this = DrawList{};
 }

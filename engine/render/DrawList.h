@@ -107,9 +107,14 @@ struct DrawList {
     void Clear();
 };
 
-// The detail level (0 full) of a round shape whose bounding radius covers this many pixels or
-// shadow-map texels: coarser shapes where facets cannot be seen.
+// The detail level (0 full) of a round shape whose bounding radius covers this many pixels:
+// coarser shapes where facets cannot be seen.
 int DetailForPixels(float radiusPixels);
+// The detail level of a shadow caster whose round cross-section (the radius its facets stand in
+// for) covers this many shadow-map texels: the camera's levels as a sphere of that size gets
+// them, then the shadow-only stand-ins for casters a few texels across, whose outlines stay
+// within 0.4 texels of the round shape's.
+int ShadowDetailForTexels(float roundRadiusTexels);
 
 // Runs of the same mesh and look, each drawn as one instanced call.
 struct InstanceRun {

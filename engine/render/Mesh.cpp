@@ -36,22 +36,27 @@ void BuildBox(Mesh& m) {
 // A profile (radius, height, normal in the r-y plane) from bottom to top, revolved about +Y.
 struct ProfilePoint { float r, y, nr, ny, v; };
 
-void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments) {
+// The profile is revolved with its radii scaled by radialScale (1 for the standard shapes).
+void Revolve(Mesh& m, const std::vector<ProfilePoint>& profile, int segments, float radialScale = 1.0f) {
     auto base = uint32_t(m.vertices.size());
+    std::vector<bool> pole;
     for (ProfilePoint p : profile) {
-        if (std::abs(p.r) < 1e-6f) p.r = 0;  // poles exactly on the axis: their triangles are degenerate, not flipped
+        pole.push_back(std::abs(p.r) < 1e-6f);
+        if (pole.back()) p.r = 0;  // poles exactly on the axis
         for (int j = 0; j <= segments; ++j) {
             float phi = 2.0f * math::kPi * float(j) / float(segments);
             float c = std::cos(phi), s = std::sin(phi);
-            m.vertices.push_back({{p.r * c, p.y, p.r * s}, glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)),
-                                  {float(j) / float(segments), p.v}});
+            m.vertices.push_back({{p.r * radialScale * c, p.y, p.r * radialScale * s},
+                                  glm::normalize(Vec3(p.nr * c, p.ny, p.nr * s)), {float(j) / float(segments), p.v}});
         }
     }
+    // A band next to a pole is a fan: the half of its quads' triangles with two corners on the
+    // pole would have no area, and each costs the rasteriser a triangle set-up, so they are left out.
     auto at = [&](size_t i, int j) { return base + uint32_t(i * size_t(segments + 1) + size_t(j)); };
     for (size_t i = 0; i + 1 < profile.size(); ++i)
         for (int j = 0; j < segments; ++j) {
-            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
-            m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+            if (!pole[i + 1]) m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            if (!pole[i]) m.indices.insert(m.indices.end(), {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
         }
 }
 
@@ -85,9 +90,18 @@ void HemisphereProfile(std::vector<ProfilePoint>& out, float radius, float cente
     }
 }
 
-struct Detail { int rings, segments, capRings; };
-// Per detail level: sphere rings, segments around, capsule rings per half-sphere.
-constexpr Detail kDetail[kPrimitiveDetailLevels] = {{12, 20, 5}, {8, 12, 3}, {6, 8, 2}};
+// Per detail level: sphere rings, segments around, capsule rings per half-sphere, and whether
+// the rings keep the round cross-section's area (the shadow-only stand-ins) or lie on it.
+struct Detail { int rings, segments, capRings; bool keepArea; };
+constexpr Detail kDetail[kShadowDetailLevels] = {
+    {12, 20, 5, false}, {8, 12, 3, false}, {6, 8, 2, false}, {4, 6, 1, true}, {3, 4, 1, true}};
+
+// Radius scale of a ring of n corners whose polygon has the area of the circle through them at 1.
+float AreaKeepingScale(const Detail& d) {
+    if (!d.keepArea) return 1.0f;
+    float n = float(d.segments);
+    return std::sqrt(math::kPi / (0.5f * n * std::sin(2.0f * math::kPi / n)));
+}
 
 void BuildSphere(Mesh& m, const Detail& d) {
     const int rings = d.rings, segments = d.segments;
@@ -96,14 +110,15 @@ void BuildSphere(Mesh& m, const Detail& d) {
         float a = -0.5f * math::kPi + math::kPi * float(i) / float(rings);
         prof.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a), float(i) / float(rings)});
     }
-    Revolve(m, prof, segments);
+    Revolve(m, prof, segments, AreaKeepingScale(d));
 }
 
 void BuildCylinder(Mesh& m, const Detail& d) {
     const int segments = d.segments;
-    Revolve(m, {{0.5f, -1.0f, 1, 0, 0}, {0.5f, 1.0f, 1, 0, 1}}, segments);
-    AddCap(m, 1.0f, 0.5f, true, segments);
-    AddCap(m, -1.0f, 0.5f, false, segments);
+    const float r = 0.5f * AreaKeepingScale(d);
+    Revolve(m, {{r, -1.0f, 1, 0, 0}, {r, 1.0f, 1, 0, 1}}, segments);
+    AddCap(m, 1.0f, r, true, segments);
+    AddCap(m, -1.0f, r, false, segments);
 }
 
 void BuildCapsule(Mesh& m, const Detail& d) {
@@ -113,7 +128,7 @@ void BuildCapsule(Mesh& m, const Detail& d) {
     HemisphereProfile(lower, 0.5f, -0.5f, -1.0f, rings, 0.25f, 0.0f, false);
     prof.assign(lower.rbegin(), lower.rend());  // pole first, bottom to top
     HemisphereProfile(prof, 0.5f, 0.5f, 1.0f, rings, 0.75f, 1.0f, false);
-    Revolve(m, prof, segments);
+    Revolve(m, prof, segments, AreaKeepingScale(d));
 }
 
 void BuildPlane(Mesh& m) {
@@ -163,7 +178,7 @@ const char* PrimitiveName(PrimitiveType type) {
 std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int detail) {
     auto m = std::make_shared<Mesh>();
     m->name = PrimitiveName(type);
-    const Detail& d = kDetail[std::clamp(detail, 0, kPrimitiveDetailLevels - 1)];
+    const Detail& d = kDetail[std::clamp(detail, 0, kShadowDetailLevels - 1)];
     switch (type) {
         case PrimitiveType::Box: BuildBox(*m); break;
         case PrimitiveType::Sphere: BuildSphere(*m, d); break;
@@ -178,17 +193,17 @@ std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int detail) {
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detail) {
     // Built once per process; immutable, so sharing across engines is safe.
     static const auto shapes = [] {
-        std::array<std::array<std::shared_ptr<const Mesh>, kPrimitiveDetailLevels>, 6> all;
+        std::array<std::array<std::shared_ptr<const Mesh>, kShadowDetailLevels>, 6> all;
         for (int t = 0; t < 6; ++t) {
             bool round = PrimitiveType(t) == PrimitiveType::Sphere || PrimitiveType(t) == PrimitiveType::Capsule ||
                          PrimitiveType(t) == PrimitiveType::Cylinder;
             // Flat shapes have one level, shared, so their copies stay in one instanced run.
-            for (int d = 0; d < kPrimitiveDetailLevels; ++d)
+            for (int d = 0; d < kShadowDetailLevels; ++d)
                 all[size_t(t)][size_t(d)] = round || d == 0 ? Build(PrimitiveType(t), d) : all[size_t(t)][0];
         }
         return all;
     }();
-    return shapes[size_t(type)][size_t(std::clamp(detail, 0, kPrimitiveDetailLevels - 1))];
+    return shapes[size_t(type)][size_t(std::clamp(detail, 0, kShadowDetailLevels - 1))];
 }
 
 }  // namespace engine

@@ -13,6 +13,11 @@ enum class PrimitiveType { Box, Sphere, Capsule, Cylinder, Plane, Quad };
 // Round shapes come in detail levels: 0 full, higher ones with fewer triangles for small,
 // distant copies.
 constexpr int kPrimitiveDetailLevels = 3;
+// Past those, coarser stand-ins drawn only into the shadow map, for casters a few texels across
+// there (a shadow shows only the outline): levels kPrimitiveDetailLevels .. kShadowDetailLevels - 1.
+// Their rings are sized so that each cross-section keeps the area of the round one, so the
+// shadow keeps its size; they reach a little past the standard bounds.
+constexpr int kShadowDetailLevels = 5;
 
 // Triangle mesh on the CPU. The renderer uploads it once per (mesh, version) and shares it
 // between every renderer showing it.
@@ -37,7 +42,7 @@ public:
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
 
-    // Shared, immutable instances of the built-in shapes.
+    // Shared, immutable instances of the built-in shapes; detail 0 .. kShadowDetailLevels - 1.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type, int detail = 0);
     static std::shared_ptr<Mesh> Build(PrimitiveType type, int detail = 0);
 

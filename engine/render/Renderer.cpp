@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -26,6 +27,19 @@ constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 constexpr int kOverlayFloats = 8;    // x y u v r g b a
 constexpr int kUnlitFloats = 9;      // x y z u v r g b a
 constexpr float kShadowCasterMargin = 50.0f;  // metres behind the shadowed area that still cast
+// Casters whose bounding radius is under this many shadow-map texels are left out: their shadow
+// is at most a couple of texels across, which the filtered compare shows as a faint smudge.
+constexpr float kMinCasterTexels = 1.0f;
+// Texels of margin around the shadowed slice in the part of the shadow map that is drawn: the
+// filtered compare's reach and rounding.
+constexpr int kShadowRectMargin = 2;
+// The software rasteriser starts on work only once it is handed over, and then on all of it at
+// once: a pass is handed over every this many triangles, so that the rasteriser threads fill the
+// first ones while the rest are still being set up instead of all waiting for the end.
+constexpr long long kSubmitTriangles = 8000;
+// The same in the shadow pass, whose casters go largest first: the big ones, few triangles but
+// most of the map's texels, are filled while the many small ones are still being set up.
+constexpr long long kShadowSubmitTriangles = 2000;
 
 struct Program {
     GLuint id = 0;
@@ -172,7 +186,15 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj{1.0f};
     Mat4 lightView{1.0f};
-    float lightRadius = 0, lightFar = 0;
+    float shadowTexel = 1;  // metres per shadow-map texel
+    // The shadowed slice of the view in the light's view space: its extent across the light and
+    // the depth of its farthest point, which bound where a caster's shadow can land in view.
+    Vec2 sliceMin{0.0f}, sliceMax{0.0f};
+    float sliceFar = 0;
+    // The texels of the shadow map that are drawn (x, y, width, height): the slice's extent and a
+    // margin. The rest of the map, its edge texels included, stays clear (lit), so the lit
+    // shader needs no test for coordinates off the drawn part.
+    int shadowScissor[4] = {0, 0, 0, 0};
     bool shadowValid = false;
     // Copies of one caster mesh drawn in one call; first: instance slot of the first copy.
     struct ShadowRun { std::shared_ptr<const Mesh> mesh; size_t first, count; };
@@ -416,54 +438,87 @@ struct Renderer::Impl {
         proj[3][1] += offset.y;
         lightViewProj = proj * view;
         lightView = view;
-        lightRadius = radius;
-        lightFar = 2.0f * radius + kShadowCasterMargin;
-        shadowValid = true;
+        shadowTexel = 2.0f * radius / float(shadowSize);
+        sliceMin = Vec2(std::numeric_limits<float>::max());
+        sliceMax = Vec2(std::numeric_limits<float>::lowest());
+        sliceFar = 0;
+        Vec2 texMin = sliceMin, texMax = sliceMax;
+        for (const Vec3& p : corners) {
+            Vec3 q = Vec3(view * Vec4(p, 1.0f));
+            sliceMin = glm::min(sliceMin, Vec2(q));
+            sliceMax = glm::max(sliceMax, Vec2(q));
+            sliceFar = std::max(sliceFar, -q.z);
+            Vec2 t = (Vec2(lightViewProj * Vec4(p, 1.0f)) * 0.5f + 0.5f) * float(shadowSize);
+            texMin = glm::min(texMin, t);
+            texMax = glm::max(texMax, t);
+        }
+        // The drawn part keeps off the map's outermost texels, which stay clear.
+        auto texelAt = [&](float t) { return std::clamp(int(t), 1, shadowSize - 1); };
+        int x0 = texelAt(std::floor(texMin.x) - kShadowRectMargin), y0 = texelAt(std::floor(texMin.y) - kShadowRectMargin);
+        int x1 = texelAt(std::ceil(texMax.x) + kShadowRectMargin), y1 = texelAt(std::ceil(texMax.y) + kShadowRectMargin);
+        shadowScissor[0] = x0;
+        shadowScissor[1] = y0;
+        shadowScissor[2] = x1 - x0;
+        shadowScissor[3] = y1 - y0;
+        shadowValid = x1 > x0 && y1 > y0;
     }
 
-    // Whether a bounding sphere can reach the shadow map's box.
-    bool InShadowBox(const MeshDraw& d) const {
+    // Whether a caster's bounding sphere can shadow the shadowed slice of the view: across the
+    // light it overlaps the slice's extent, and along the light it starts before the slice's far
+    // end and ends past the light's near plane (casters above the view, up to the margin).
+    bool CastsIntoView(const MeshDraw& d) const {
         Vec3 p = Vec3(lightView * Vec4(d.center, 1.0f));
         float r = d.radius;
-        return std::abs(p.x) <= lightRadius + r && std::abs(p.y) <= lightRadius + r && -p.z >= -r && -p.z <= lightFar + r;
+        return p.x + r >= sliceMin.x && p.x - r <= sliceMax.x && p.y + r >= sliceMin.y && p.y - r <= sliceMax.y &&
+               -p.z + r >= 0 && -p.z - r <= sliceFar;
     }
 
     // The caster's mesh at the detail its size in shadow-map texels needs: a shadow shows only
-    // the outline, a few texels across for a person, so round shapes are drawn coarse.
+    // the outline, a few texels across for a person, so round shapes are drawn coarse, down to
+    // the shadow-only stand-ins; null for a caster too small to leave a shadow.
     std::shared_ptr<const Mesh> ShadowMesh(const MeshDraw& d) const {
+        if (d.radius < kMinCasterTexels * shadowTexel) return nullptr;
         if (!d.filter) return d.mesh;
-        float texel = 2.0f * lightRadius / float(std::max(shadowSize, 1));  // metres per texel
-        std::shared_ptr<const Mesh> m = d.filter->MeshForDetail(DetailForPixels(d.radius / texel));
+        // The facets stand in for the round cross-sections, whose radius is half the scale of
+        // the shape's round axes: a long thin pole is round only across.
+        float sx = glm::length(Vec3(d.model[0])), sy = glm::length(Vec3(d.model[1])), sz = glm::length(Vec3(d.model[2]));
+        float round = 0.5f * (d.filter->mesh == PrimitiveType::Cylinder ? std::max(sx, sz) : std::max({sx, sy, sz}));
+        std::shared_ptr<const Mesh> m = d.filter->MeshForDetail(ShadowDetailForTexels(round / shadowTexel));
         return m && !m->indices.empty() ? m : d.mesh;
     }
 
     void UploadInstances(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        // Shadow casters inside the light's box get their own packed copies after the main ones,
-        // grouped by caster mesh alone (the shadow pass has no materials), in order of first use
-        // so that near casters still go first.
+        // Shadow casters that can shadow the view get their own packed copies after the main
+        // ones, grouped by caster mesh alone (the shadow pass has no materials), the groups
+        // covering the most of the map first.
         shadowRuns.clear();
         size_t slot = l.opaque.size() + l.blended.size();
-        std::vector<std::vector<size_t>> groups;
+        struct Group {
+            std::shared_ptr<const Mesh> mesh;
+            std::vector<size_t> draws;
+            float area = 0;
+        };
+        std::vector<Group> groups;
         std::unordered_map<const Mesh*, size_t> groupOf;
         if (shadowValid)
             for (const InstanceRun& r : runs) {
                 if (!l.opaque[r.first].castShadows) continue;
                 for (size_t i = r.first; i < r.first + r.count; ++i) {
-                    if (!InShadowBox(l.opaque[i])) continue;
+                    if (!CastsIntoView(l.opaque[i])) continue;
                     std::shared_ptr<const Mesh> mesh = ShadowMesh(l.opaque[i]);
+                    if (!mesh) continue;
                     auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
-                    if (added) {
-                        groups.emplace_back();
-                        shadowRuns.push_back({std::move(mesh), 0, 0});
-                    }
-                    groups[it->second].push_back(i);
+                    if (added) groups.push_back({std::move(mesh), {}, 0.0f});
+                    Group& g = groups[it->second];
+                    g.draws.push_back(i);
+                    g.area += l.opaque[i].radius * l.opaque[i].radius;
                 }
             }
+        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.area > b.area; });
         std::vector<size_t> casters;
-        for (size_t g = 0; g < groups.size(); ++g) {
-            shadowRuns[g].first = slot + casters.size();
-            shadowRuns[g].count = groups[g].size();
-            casters.insert(casters.end(), groups[g].begin(), groups[g].end());
+        for (Group& g : groups) {
+            shadowRuns.push_back({std::move(g.mesh), slot + casters.size(), g.draws.size()});
+            casters.insert(casters.end(), g.draws.begin(), g.draws.end());
         }
         size_t count = slot + casters.size();
         size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
@@ -488,12 +543,33 @@ struct Renderer::Impl {
         if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
     }
 
+    // The frame's targets are cleared first, each handed over on its own: the rasteriser clears
+    // them while the shadow casters are being set up. (The main pass's first shadowed draw waits
+    // for the shadow map to be finished, and with it for everything handed over before.)
+    void ClearShadowMap() {
+        if (!shadowValid) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    void ClearScene(const DrawList& l) {
+        // A neutral look needs no post pass: draw straight into the finished image.
+        glBindFramebuffer(GL_FRAMEBUFFER, l.post.neutral() ? finalFbo : sceneFbo);
+        Color bg = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     void ShadowPass() {
         if (!shadowValid) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
+        // Only the shadowed slice's part of the map is drawn.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(shadowScissor[0], shadowScissor[1], shadowScissor[2], shadowScissor[3]);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         // Back faces culled as in the main pass; the light's view has no Z flip, so outward is CCW.
         glEnable(GL_CULL_FACE);
@@ -503,6 +579,7 @@ struct Renderer::Impl {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        long long submitted = 0;
         for (const ShadowRun& r : shadowRuns) {
             GpuMesh& g = Upload(r.mesh);
             glBindVertexArray(g.vao);
@@ -511,8 +588,13 @@ struct Renderer::Impl {
             ++stats.shadowDrawCalls;
             ++stats.drawCalls;
             stats.shadowTriangles += (long long)(g.indexCount / 3) * (long long)r.count;
+            if (stats.shadowTriangles - submitted >= kShadowSubmitTriangles) {
+                glFlush();
+                submitted = stats.shadowTriangles;
+            }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     // Makes the lit variant for these features current, with this frame's uniforms set once.
@@ -568,13 +650,9 @@ struct Renderer::Impl {
     }
 
     void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        // A neutral look needs no post pass: draw straight into the finished image.
+        // Into the target ClearScene cleared.
         glBindFramebuffer(GL_FRAMEBUFFER, l.post.neutral() ? finalFbo : sceneFbo);
         glViewport(0, 0, width, height);
-        Color bg = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (!l.camera.valid) return;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -587,7 +665,14 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glActiveTexture(GL_TEXTURE0);
-        for (const InstanceRun& r : runs) DrawRun(l, l.opaque[r.first], r.first, r.count);
+        long long submitted = 0;
+        for (const InstanceRun& r : runs) {
+            DrawRun(l, l.opaque[r.first], r.first, r.count);
+            if (stats.triangles - submitted >= kSubmitTriangles) {
+                glFlush();
+                submitted = stats.triangles;
+            }
+        }
 
         glDepthMask(GL_FALSE);
         size_t base = l.opaque.size();
@@ -725,7 +810,8 @@ struct Renderer::Impl {
         stats.overlayQuads = int(l.overlay.size());
     }
 
-    // Runs one pass; with pass timing on, measures it from an idle GPU to its completion.
+    // Runs one pass (or a part of one); with pass timing on, adds its time from an idle GPU to
+    // its completion to ms.
     template <class F>
     void Timed(double& ms, F&& pass) {
         if (!passTiming) return pass();
@@ -733,7 +819,7 @@ struct Renderer::Impl {
         auto start = std::chrono::steady_clock::now();
         pass();
         glFinish();
-        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
     void Draw(DrawList& l) {
@@ -743,6 +829,8 @@ struct Renderer::Impl {
         std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
         ComputeShadowMatrix(l);
         UploadInstances(l, runs);
+        Timed(stats.shadowPassMs, [&] { ClearShadowMap(); });
+        Timed(stats.scenePassMs, [&] { ClearScene(l); });
         Timed(stats.shadowPassMs, [&] { ShadowPass(); });
         Timed(stats.scenePassMs, [&] { ScenePass(l, runs); });
         Timed(stats.postPassMs, [&] { PostPass(l); });

@@ -79,9 +79,9 @@ float ShadowFactor(float facing) {
     // One bilinear compare (linear filtering on the depth map): a 2x2-texel soft edge. The map
     // has no mipmaps, so the level is given rather than derived.
     float lit = texture(uShadowMap, vec3(vShadow.xy, vShadow.z - bias));
-    // Outside the map (or past its far side) nothing is shadowed.
-    vec3 inside = step(vec3(0.0), vShadow) * step(vShadow, vec3(1.0));
-    lit = mix(1.0, lit, inside.x * inside.y * inside.z);
+    // Past the map's far side nothing is shadowed; off its sides the compare reads its edge
+    // texels, which are always clear (lit).
+    lit = mix(1.0, lit, step(vShadow.z, 1.0));
     return mix(1.0 - uShadowStrength, 1.0, lit);
 }
 #endif
@@ -123,9 +123,9 @@ void main() {
 }
 )";
 
+// Depth only: the shadow map has no colour target.
 const char* const kShadowFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 const char* const kUnlitVertex = R"(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
@@ -129,6 +131,17 @@ TEST_F(SceneGather, DrawsSmallDistantRoundShapesWithFewerTriangles) {
     const MeshDraw& farOne = &nearOne == &l.opaque[0] ? l.opaque[1] : l.opaque[0];
     EXPECT_EQ(nearOne.mesh, Mesh::Primitive(PrimitiveType::Sphere, 0));
     EXPECT_EQ(farOne.mesh, Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels - 1));
+}
+
+TEST(ShadowDetail, CastersAFewTexelsAcrossGetTheShadowOnlyStandIns) {
+    EXPECT_EQ(ShadowDetailForTexels(1.0f), kShadowDetailLevels - 1);  // four corners a ring
+    EXPECT_EQ(ShadowDetailForTexels(2.5f), kPrimitiveDetailLevels);   // six
+    // Larger ones get the camera's level of a sphere of that size in pixels (whose bounding radius
+    // is sqrt(3) times its round one).
+    for (float r : {5.0f, 15.0f, 40.0f}) EXPECT_EQ(ShadowDetailForTexels(r), DetailForPixels(r * std::sqrt(3.0f))) << r;
+    EXPECT_EQ(ShadowDetailForTexels(5.0f), 2);
+    EXPECT_EQ(ShadowDetailForTexels(15.0f), 1);
+    EXPECT_EQ(ShadowDetailForTexels(40.0f), 0);
 }
 
 TEST_F(SceneGather, UsesARunTimeMeshInPlaceOfTheDesignerShape) {

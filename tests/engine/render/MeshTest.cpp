@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Mesh.h"
 
 using namespace engine;
@@ -75,6 +78,59 @@ TEST(Mesh, ConvexShapesPointTheirNormalsAwayFromTheCentre) {
     for (PrimitiveType t : {PrimitiveType::Box, PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder})
         for (const auto& v : Mesh::Primitive(t)->vertices)
             ASSERT_GT(glm::dot(v.normal, v.position), 0.0f) << PrimitiveName(t);
+}
+
+// The shadow-only stand-ins: fewer triangles again, outward, and each ring a polygon with the
+// area of the round cross-section it stands in for (so a shadow keeps its size).
+TEST(Mesh, ShadowStandInsAreCoarserAndKeepTheRoundCrossSectionsArea) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        SCOPED_TRACE(PrimitiveName(t));
+        for (int detail = kPrimitiveDetailLevels; detail < kShadowDetailLevels; ++detail) {
+            SCOPED_TRACE("detail " + std::to_string(detail));
+            auto m = Mesh::Primitive(t, detail);
+            EXPECT_LT(m->triangleCount(), Mesh::Primitive(t, detail - 1)->triangleCount());
+            for (uint32_t i : m->indices) ASSERT_LT(i, m->vertices.size());
+            EXPECT_NEAR(m->boundsMin().y, t == PrimitiveType::Sphere ? -0.5f : -1.0f, 1e-4f);
+            EXPECT_NEAR(m->boundsMax().y, t == PrimitiveType::Sphere ? 0.5f : 1.0f, 1e-4f);
+            // Every ring's polygon has the area of the standard shape's cross-section at its
+            // height: a disc of radius 0.5 along a capsule's or cylinder's middle, shrinking over
+            // the round ends.
+            const int n = detail == kPrimitiveDetailLevels ? 6 : 4;
+            for (const auto& v : m->vertices) {
+                float y = std::abs(v.position.y), ring = std::hypot(v.position.x, v.position.z);
+                if (ring < 1e-6f || (t == PrimitiveType::Cylinder && v.normal.y != 0)) continue;  // poles, caps
+                float over = t == PrimitiveType::Sphere ? y : t == PrimitiveType::Capsule ? std::max(0.0f, y - 0.5f) : 0.0f;
+                float round = std::sqrt(std::max(0.0f, 0.25f - over * over));
+                float area = 0.5f * float(n) * ring * ring * std::sin(2.0f * math::kPi / float(n));
+                ASSERT_NEAR(area, math::kPi * round * round, 1e-3f) << "ring at height " << v.position.y;
+            }
+            int wrong = 0;
+            for (size_t k = 0; k < m->indices.size(); k += 3) {
+                const auto& a = m->vertices[m->indices[k]];
+                const auto& b = m->vertices[m->indices[k + 1]];
+                const auto& c = m->vertices[m->indices[k + 2]];
+                Vec3 cross = glm::cross(b.position - a.position, c.position - a.position);
+                if (glm::dot(cross, a.normal + b.normal + c.normal) <= 0) ++wrong;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// Round shapes close in fans at their poles: no triangle without area is left in, at any level
+// (each would still cost the rasteriser a set-up).
+TEST(Mesh, RoundShapesHaveNoTrianglesWithoutArea) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder})
+        for (int detail = 0; detail < kShadowDetailLevels; ++detail) {
+            auto m = Mesh::Primitive(t, detail);
+            int flat = 0;
+            for (size_t k = 0; k < m->indices.size(); k += 3) {
+                Vec3 a = m->vertices[m->indices[k]].position, b = m->vertices[m->indices[k + 1]].position;
+                Vec3 c = m->vertices[m->indices[k + 2]].position;
+                if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) ++flat;
+            }
+            EXPECT_EQ(flat, 0) << PrimitiveName(t) << " detail " << detail;
+        }
 }
 
 TEST(Mesh, PrimitivesAreSharedAndBuildGivesAnEditableCopy) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -46,6 +47,22 @@ std::shared_ptr<Material> Solid(Color c) {
     m->emission = c;  // visible without a light
     return m;
 }
+
+std::shared_ptr<Material> Matte(Color c) {
+    auto m = std::make_shared<Material>();
+    m->color = c;
+    return m;
+}
+
+GameObject* AddShape(Engine& e, PrimitiveType type, const Vec3& at, const Vec3& scale,
+                     std::shared_ptr<Material> m = nullptr) {
+    GameObject* go = AddBox(e, at, std::move(m));
+    go->GetComponent<MeshFilter>()->mesh = type;
+    go->transform()->setLocalScale(scale);
+    return go;
+}
+
+int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
 }  // namespace
 
 TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
@@ -65,6 +82,14 @@ TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
     EXPECT_EQ(renderer->stats().instances, 1020);
+    // The wall's 12,000 triangles are handed to the rasteriser before the blue run is drawn:
+    // both show.
+    Image frame = renderer->Capture();
+    Rgb wall = PixelAt(frame, kWidth / 2, kHeight / 2), blueBox = PixelAt(frame, kWidth / 2, kHeight / 2 - 36);
+    EXPECT_GT(wall.r, 200);
+    EXPECT_LT(wall.b, 60);
+    EXPECT_GT(blueBox.b, 200);
+    EXPECT_LT(blueBox.r, 60);
 }
 
 TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) {
@@ -95,14 +120,15 @@ TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNe
     sun->transform()->setEulerAngles({60, 20, 0});
     sun->AddComponent<Light>();
     // Two spheres of different materials close to the camera: full detail and two runs on
-    // screen, but a few shadow-map texels across, so one coarse shadow draw.
+    // screen, but a few shadow-map texels across (the map spans the 60 m of shadows, some 15 cm a
+    // texel), so one draw of the six-cornered stand-in.
     for (float x : {-0.8f, 0.8f}) {
         GameObject* ball = AddBox(*engine, {x, 0, 2}, Solid({x < 0 ? 1.0f : 0.0f, 0, 1, 1}));
         ball->GetComponent<MeshFilter>()->mesh = PrimitiveType::Sphere;
     }
     engine->Frame(1.0f / 60);
     const long long fine = (long long)Mesh::Primitive(PrimitiveType::Sphere, 0)->triangleCount();
-    const long long coarse = (long long)Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels - 1)->triangleCount();
+    const long long coarse = (long long)Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels)->triangleCount();
     ASSERT_GT(fine, coarse);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
     EXPECT_EQ(renderer->stats().triangles, 2 * fine);
@@ -116,6 +142,51 @@ TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNe
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
     EXPECT_EQ(renderer->stats().shadowTriangles, 2 * coarse + fine);
+}
+
+// A pebble under a texel casts nothing; a long thin pole still casts, as the coarsest stand-in
+// (it is round only across, a fraction of a texel).
+TEST_F(OffscreenRender, CastersUnderATexelAreLeftOutAndThinPolesUseTheCoarsestStandIn) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = engine->CreateGameObject("Sun");
+    sun->transform()->setEulerAngles({60, 20, 0});
+    sun->AddComponent<Light>();
+    AddShape(*engine, PrimitiveType::Sphere, {0, -1, 6}, Vec3(0.1f));
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 1);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+
+    AddShape(*engine, PrimitiveType::Cylinder, {1, 0, 8}, {0.1f, 4, 0.1f});
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 2);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().shadowTriangles,
+              (long long)Mesh::Primitive(PrimitiveType::Cylinder, kShadowDetailLevels - 1)->triangleCount());
+}
+
+// A person-sized capsule standing on lit ground, the sun behind it at 45 degrees: its shadow, drawn
+// by a stand-in a few texels across, darkens the ground between it and the camera.
+TEST_F(OffscreenRender, APersonSizedCasterShadowsTheGroundInFrontOfIt) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = engine->CreateGameObject("Sun");
+    sun->transform()->setEulerAngles({45, 180, 0});  // travelling down and towards the camera
+    sun->AddComponent<Light>()->shadowStrength = 0.8f;
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);              // top at y = -2
+    AddShape(*engine, PrimitiveType::Capsule, {0, -1.1f, 10}, {0.5f, 0.9f, 0.5f}, grey);  // 1.8 m tall
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+    // The ground 9 m ahead (1 m in front of the capsule) on the centre line, and 2 m to its side.
+    Image frame = renderer->Capture();
+    float pixelsPerUnit = float(kHeight) * 0.5f / std::tan(30.0f * math::kDeg2Rad);
+    int row = kHeight / 2 + int(std::lround(pixelsPerUnit * 2.0f / 9.0f));
+    int side = kWidth / 2 + int(std::lround(pixelsPerUnit * 2.0f / 9.0f));
+    Rgb shadowed = PixelAt(frame, kWidth / 2, row), lit = PixelAt(frame, side, row);
+    EXPECT_LT(Brightness(shadowed), Brightness(lit) * 3 / 4)
+        << "shadowed (" << shadowed.r << ", " << shadowed.g << ", " << shadowed.b << ") lit (" << lit.r << ", "
+        << lit.g << ", " << lit.b << ")";
 }
 
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {

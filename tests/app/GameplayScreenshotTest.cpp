@@ -1,0 +1,201 @@
+// The shipped game from its first scene to the first mission, played by the executable with a
+// scripted input file (input/splash_to_gameplay.txt: the splash, PLAY on the main menu, the first
+// level's card), then checked on the screenshot of its last frame: the city, the hero and the HUD
+// must be on it.
+//
+// The checks sample rectangles, not single pixels, and ask most of a rectangle's pixels to match,
+// so that an edge, a text's anti-aliasing or a small change of lighting does not fail them, while
+// a missing city (the camera's sky colour instead of the streets), a missing hero or a missing
+// HUD does. They sample only what does not depend on the mission's content: the streets and the
+// plaza the hero starts on, the hero at its start, the HUD's frame and its fixed controls.
+// Positions are screen pixels of the 1280 x 720 picture, rows from the top (the canvas reference
+// is 1280 x 720, so a widget's anchored position maps to the same pixels; see the comments at the
+// top of content/scenes/Gameplay.yaml).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/render/Image.h"
+
+using namespace engine;
+
+namespace {
+
+const std::string kContent = std::string(QV_SOURCE_DIR) + "/content";
+const std::string kScript = std::string(QV_TEST_DIR) + "/input/splash_to_gameplay.txt";
+constexpr int kWidth = 1280, kHeight = 720;
+// 20 s of fixed 1/60 s frames: the level card is tapped at 13.5 s, and by 20 s the scene change,
+// the cover's fade and the HUD's fade-in are long over.
+constexpr int kFrames = 1200;
+
+struct RunResult {
+    int code = -1;
+    std::string out;  // stdout and stderr together
+};
+
+RunResult Quorvalin(const std::string& args) {
+    RunResult r;
+    FILE* p = popen((std::string(QV_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::string Describe(const Rgb& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A rectangle of the picture: left, top, right and bottom edges (right and bottom excluded).
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+using PixelTest = std::function<bool(const Rgb&)>;
+
+PixelTest Near(Rgb want, int tolerance) {
+    return [=](const Rgb& c) {
+        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+               std::abs(c.b - want.b) <= tolerance;
+    };
+}
+// The HUD's frame panels: a dark blue-grey at 78% over the scene, so no channel is bright.
+PixelTest Dark() {
+    return [](const Rgb& c) { return std::max({c.r, c.g, c.b}) <= 100; };
+}
+PixelTest White() {
+    return [](const Rgb& c) { return std::min({c.r, c.g, c.b}) >= 225; };
+}
+// The hero's blue material (0.22, 0.47, 0.85), lit or in its own shade.
+PixelTest HeroBlue() {
+    return [](const Rgb& c) { return c.b >= 120 && c.b >= c.r + 70 && c.b >= c.g + 30; };
+}
+
+class GameplayScreenshot : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = (std::filesystem::temp_directory_path() / ("qv-gameplay-shot-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        shot_ = dir_ + "/gameplay.png";
+        // No --scene: the run starts where a player starts, at the splash.
+        run_ = Quorvalin("--headless --content " + kContent + " --seed 3 --frames " + std::to_string(kFrames) +
+                         " --input " + kScript + " --data-dir " + dir_ + "/data --screenshot " + shot_);
+        if (run_.code == 0) loaded_ = LoadPng(shot_, image_, &loadError_);
+    }
+    static void TearDownTestSuite() {
+        // A failing run keeps its folder (the screenshot) for a look.
+        if (!::testing::UnitTest::GetInstance()->Failed()) std::filesystem::remove_all(dir_);
+    }
+
+    void SetUp() override {
+        if (run_.code != 0 && run_.out.find("cannot create an OpenGL") != std::string::npos)
+            GTEST_SKIP() << "no offscreen GL for the screenshot: " << run_.out;
+        ASSERT_EQ(run_.code, 0) << run_.out;
+        ASSERT_TRUE(loaded_) << loadError_;
+        ASSERT_EQ(image_.width, kWidth);
+        ASSERT_EQ(image_.height, kHeight);
+    }
+
+    static Rgb Pixel(int x, int y) {
+        const uint8_t* p = image_.at(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    // The share of the box's pixels that pass the test, with the box's mean colour for messages.
+    static double Share(const Box& b, const PixelTest& test, Rgb* mean = nullptr) {
+        long n = 0, pass = 0, r = 0, g = 0, bl = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                Rgb c = Pixel(x, y);
+                pass += test(c) ? 1 : 0;
+                r += c.r;
+                g += c.g;
+                bl += c.b;
+                ++n;
+            }
+        if (mean) *mean = n ? Rgb{int(r / n), int(g / n), int(bl / n)} : Rgb{0, 0, 0};
+        return n ? double(pass) / double(n) : 0.0;
+    }
+    // Expects at least `least` of the box's pixels to pass.
+    static void ExpectMostly(const char* what, const Box& b, const PixelTest& test, double least) {
+        Rgb mean{};
+        double share = Share(b, test, &mean);
+        EXPECT_GE(share, least) << what << ": box (" << b.x0 << ", " << b.y0 << ") - (" << b.x1 << ", " << b.y1
+                                << "), mean colour " << Describe(mean) << "; screenshot " << shot_;
+    }
+
+    static inline std::string dir_, shot_, loadError_;
+    static inline RunResult run_;
+    static inline Image image_;
+    static inline bool loaded_ = false;
+};
+
+}  // namespace
+
+// The log shows the way: the main menu came up and the level selection read the unlocked level.
+TEST_F(GameplayScreenshot, TheRunWentFromTheSplashThroughTheMenusIntoTheFirstMission) {
+    for (const char* line : {"[info] MainMenu\n", "[info] Unlocked Level : 0\n"})
+        EXPECT_NE(run_.out.find(line), std::string::npos) << "missing log line " << line << run_.out;
+    EXPECT_EQ(run_.out.find("[error]"), std::string::npos) << run_.out;
+}
+
+// The city around the start spot: the street across the bottom of the picture and the plaza's
+// pale paving left of the hero. Without the city they would be the camera's sky-blue background.
+TEST_F(GameplayScreenshot, ShowsTheCityStreetsAndThePlaza) {
+    const Rgb asphalt{70, 72, 78}, paving{255, 233, 195};
+    ExpectMostly("the street across the bottom", {300, 690, 900, 716}, Near(asphalt, 24), 0.9);
+    ExpectMostly("the plaza's paving left of the hero", {340, 560, 560, 640}, Near(paving, 24), 0.8);
+    ExpectMostly("the plaza's paving right of the hero", {700, 560, 900, 640}, Near(paving, 24), 0.8);
+    const Rgb sky{140, 173, 214};  // the camera's background, (0.55, 0.68, 0.84)
+    EXPECT_LT(Share({0, 120, kWidth, kHeight}, Near(sky, 12)), 0.05) << "the background shows where the city should be";
+}
+
+// The hero stands at its start spot, below the centre of the picture: a blue capsule.
+TEST_F(GameplayScreenshot, ShowsTheHeroInItsMaterialColourBelowTheCentre) {
+    ExpectMostly("the hero's body", {630, 470, 650, 510}, HeroBlue(), 0.8);
+    // Nothing else of that blue is beside it on the plaza.
+    EXPECT_LT(Share({560, 470, 610, 510}, HeroBlue()), 0.05);
+    EXPECT_LT(Share({670, 470, 720, 510}, HeroBlue()), 0.05);
+}
+
+// The HUD's frame at its anchored places: the pause button (top right, 72 px, two white bars),
+// the clock (top centre) and the objective and cash panels (top left and right), dark panels over
+// the scene; and the fixed controls at the bottom right in their colours at 85%.
+TEST_F(GameplayScreenshot, ShowsTheHudFrameAndItsControlsAtTheirAnchoredPlaces) {
+    // Pause: centred (-60, -60) from the top-right corner, bars 12 x 36 at +-10 from its centre.
+    ExpectMostly("the pause button's left bar", {1206, 45, 1214, 75}, White(), 0.95);
+    ExpectMostly("the pause button's right bar", {1226, 45, 1234, 75}, White(), 0.95);
+    ExpectMostly("the pause button between its bars", {1218, 45, 1222, 75}, Dark(), 0.95);
+    ExpectMostly("the pause button above its bars", {1188, 28, 1252, 38}, Dark(), 0.95);
+
+    // The clock: 170 x 60 hanging 24 px from the top centre; its digits are light on the dark frame.
+    ExpectMostly("the clock frame's left end", {558, 28, 585, 80}, Dark(), 0.95);
+    ExpectMostly("the clock frame's right end", {695, 28, 722, 80}, Dark(), 0.95);
+    EXPECT_GT(Share({585, 28, 695, 80}, White()), 0.03) << "the clock shows no digits";
+
+    // The objective panel (360 x 92 at (24, 24) from the top left) below its texts, and the cash
+    // panel (170 x 72 ending 112 px from the right) left of its right-aligned amount.
+    ExpectMostly("the objective panel's lower edge", {28, 106, 310, 114}, Dark(), 0.95);
+    ExpectMostly("the cash panel", {1002, 28, 1090, 94}, Dark(), 0.95);
+
+    // Jump (blue), attack (red) and run (green), anchored to the bottom-right corner, sampled
+    // clear of their labels.
+    ExpectMostly("the jump button", {1100, 540, 1220, 565}, Near({81, 133, 211}, 32), 0.95);
+    ExpectMostly("the attack button", {960, 583, 1050, 603}, Near({223, 89, 72}, 36), 0.95);
+    ExpectMostly("the run button", {1115, 392, 1205, 412}, Near({45, 137, 125}, 32), 0.95);
+}
