@@ -24,8 +24,11 @@
 #include <unistd.h>
 
 #include "engine/render/Image.h"
+#include "../scenarios/ScenarioRun.h"
 
 using namespace engine;
+using scenario::Quorvalin;
+using scenario::RunResult;
 
 namespace {
 
@@ -35,23 +38,6 @@ constexpr int kWidth = 1280, kHeight = 720;
 // 20 s of fixed 1/60 s frames: the level card is tapped at 13.5 s, and by 20 s the scene change,
 // the cover's fade and the HUD's fade-in are long over.
 constexpr int kFrames = 1200;
-
-struct RunResult {
-    int code = -1;
-    std::string out;  // stdout and stderr together
-};
-
-RunResult Quorvalin(const std::string& args) {
-    RunResult r;
-    FILE* p = popen((std::string(QV_GAME_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct Rgb {
     int r, g, b;
