@@ -7,10 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
@@ -85,6 +87,25 @@ struct CpuPerFrame {
     ~CpuPerFrame() {
         state.counters["cpuMsAllThreads"] =
             (ProcessCpuMs() - start) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    }
+};
+
+// Wall time of each frame; the median and the 90th percentile as counters, which a shared
+// machine's stray slow frames move far less than the mean.
+struct FrameTimes {
+    benchmark::State& state;
+    std::vector<double> ms;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    void Lap() {
+        auto now = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    ~FrameTimes() {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        state.counters["p50Ms"] = ms[ms.size() / 2];
+        state.counters["p90Ms"] = ms[ms.size() * 9 / 10];
     }
 };
 
@@ -186,9 +207,11 @@ void BM_City_FullFrame(benchmark::State& state) {
     LitCity(rig);
     {
         CpuPerFrame cpu{state};
+        FrameTimes times{state};
         for (auto _ : state) {
             rig.renderer->RenderFrame(true);
             rig.renderer->Finish();
+            times.Lap();
         }
     }
     // QV_CITY_PNG=file.png keeps the picture that was timed, to check what the frame shows.
@@ -232,6 +255,7 @@ void BM_City_FullFrameWithout(benchmark::State& state) {
     Rig rig(1280, 720, 1024);
     if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
     LitCity(rig, state.range(0) != 1, state.range(0) != 0);
+    CpuPerFrame cpu{state};
     for (auto _ : state) {
         rig.renderer->RenderFrame(true);
         rig.renderer->Finish();
@@ -251,11 +275,13 @@ void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
     GatherScene(*rig.engine, prepared);
     for (MeshDraw& d : prepared.opaque) d.receiveShadows = d.castShadows = false;
     CpuPerFrame cpu{state};
+    FrameTimes times{state};
     for (auto _ : state) {
         DrawList l = prepared;
         rig.renderer->DrawPrepared(l);
         rig.renderer->Present();
         rig.renderer->Finish();
+        times.Lap();
     }
     state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
     state.counters["instances"] = rig.renderer->stats().instances;

@@ -120,7 +120,7 @@ std::vector<InstanceRun> InstanceRuns(const std::vector<MeshDraw>& draws) {
     return runs;
 }
 
-void GatherScene(Engine& engine, DrawList& out) {
+void GatherView(Engine& engine, DrawList& out) {
     RenderWorld& world = RenderWorld::Of(engine);
 
     if (RenderSettings* s = world.settings()) {
@@ -158,32 +158,69 @@ void GatherScene(Engine& engine, DrawList& out) {
     cv.fieldOfView = cam->fieldOfView;
     cv.aspect = cam->aspect();
     cv.background = cam->backgroundColor;
+}
+
+namespace {
+// A renderer's mesh, placement and bounding sphere; false when it draws nothing.
+struct Placed {
+    const MeshFilter* filter = nullptr;
+    std::shared_ptr<const Mesh> mesh;
+    Mat4 model{1.0f};
+    Vec3 center{0.0f};
+    float radius = 0;
+};
+bool Place(MeshRenderer& r, Placed& p) {
+    if (!r.isActiveAndEnabled()) return false;
+    p.filter = r.GetComponent<MeshFilter>();
+    if (!p.filter) return false;
+    p.mesh = p.filter->sharedMesh();
+    if (!p.mesh || p.mesh->indices.empty()) return false;
+    p.model = r.transform()->localToWorldMatrix();
+    // Bounding sphere of the mesh's box, scaled by the largest axis of the model matrix.
+    Vec3 lo = p.mesh->boundsMin(), hi = p.mesh->boundsMax();
+    p.center = Vec3(p.model * Vec4((lo + hi) * 0.5f, 1.0f));
+    float scale = std::max({glm::length(Vec3(p.model[0])), glm::length(Vec3(p.model[1])), glm::length(Vec3(p.model[2]))});
+    p.radius = glm::length(hi - lo) * 0.5f * scale;
+    return true;
+}
+}  // namespace
+
+void GatherCasters(Engine& engine, std::vector<ShadowCaster>& out) {
+    out.clear();
+    Placed p;
+    for (const Ref<MeshRenderer>& ref : RenderWorld::Of(engine).renderers()) {
+        MeshRenderer* r = ref.get();
+        if (!r || !r->castShadows || !Place(*r, p)) continue;
+        if (LookOf(r->material.get()).blended()) continue;  // see-through surfaces cast nothing
+        out.push_back({p.model, std::move(p.mesh), p.filter, p.center, p.radius});
+    }
+}
+
+void GatherScene(Engine& engine, DrawList& out) {
+    GatherView(engine, out);
+    GatherDraws(engine, out);
+}
+
+void GatherDraws(Engine& engine, DrawList& out) {
+    if (!out.camera.valid) return;
+    RenderWorld& world = RenderWorld::Of(engine);
+    CameraView& cv = out.camera;
     Frustum frustum(cv.projection * cv.view);
     float pixelsPerUnitAtOneMetre =
         float(Screen::height()) * 0.5f / std::tan(std::max(cv.fieldOfView, 1.0f) * 0.5f * math::kDeg2Rad);
 
+    Placed p;
     for (const Ref<MeshRenderer>& ref : world.renderers()) {
         MeshRenderer* r = ref.get();
-        if (!r || !r->isActiveAndEnabled()) continue;
-        auto* filter = r->GetComponent<MeshFilter>();
-        if (!filter) continue;
-        std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-        if (!mesh || mesh->indices.empty()) continue;
+        if (!r || !Place(*r, p) || !frustum.Visible(p.center, p.radius)) continue;
         MeshDraw d;
-        d.model = r->transform()->localToWorldMatrix();
-        // Bounding sphere of the mesh's box, scaled by the largest axis of the model matrix.
-        Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
-        Vec3 center = Vec3(d.model * Vec4((lo + hi) * 0.5f, 1.0f));
-        float scale = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
-        float radius = glm::length(hi - lo) * 0.5f * scale;
-        if (!frustum.Visible(center, radius)) continue;
-        d.viewDepth = glm::dot(center - cv.position, cv.forward);
-        int detail = DetailFor(radius, d.viewDepth, pixelsPerUnitAtOneMetre);
-        if (detail > 0) mesh = filter->MeshForDetail(detail);
-        d.mesh = std::move(mesh);
-        d.filter = filter;
-        d.center = center;
-        d.radius = radius;
+        d.model = p.model;
+        d.viewDepth = glm::dot(p.center - cv.position, cv.forward);
+        int detail = DetailFor(p.radius, d.viewDepth, pixelsPerUnitAtOneMetre);
+        d.mesh = detail > 0 ? p.filter->MeshForDetail(detail) : std::move(p.mesh);
+        d.filter = p.filter;
+        d.center = p.center;
+        d.radius = p.radius;
         d.material = r->material.get();
         d.look = LookOf(d.material);
         d.castShadows = r->castShadows;

@@ -124,8 +124,25 @@ struct InstanceRun {
 void SortForInstancing(std::vector<MeshDraw>& draws);
 std::vector<InstanceRun> InstanceRuns(const std::vector<MeshDraw>& sortedDraws);
 
-// Fills camera, light, settings, volumes and the mesh renderers of the engine's loaded scenes.
+// Fills camera, light, settings, volumes and the mesh renderers of the engine's loaded scenes:
+// GatherView, then GatherDraws.
 void GatherScene(Engine& engine, DrawList& out);
+// Camera, light, settings and volumes only.
+void GatherView(Engine& engine, DrawList& out);
+// The mesh renderers the camera of out (gathered first) sees, sorted for instancing.
+void GatherDraws(Engine& engine, DrawList& out);
+
+// An opaque mesh that casts shadows, wherever it is: shadows reach the view from casters the
+// camera does not see.
+struct ShadowCaster {
+    Mat4 model{1.0f};
+    std::shared_ptr<const Mesh> mesh;
+    const MeshFilter* filter = nullptr;  // its other detail levels; null: mesh only
+    Vec3 center{0.0f};                   // world bounding sphere
+    float radius = 0;
+};
+// Every active shadow-casting renderer of the engine's loaded scenes.
+void GatherCasters(Engine& engine, std::vector<ShadowCaster>& out);
 
 // Appends a camera-facing quad (particles) as two triangles.
 void AppendBillboard(UnlitDraw& out, const CameraView& cam, const Vec3& center, Vec2 size, float rotationDegrees,

@@ -13,10 +13,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/ShadowBatch.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/services/Screen.h"
 
@@ -161,10 +163,10 @@ struct Renderer::Impl {
     Program litVariants[kLitVariants];
     long litUniformFrame[kLitVariants] = {};
     int litCurrent = -1;
-    Program shadow, unlit, post, overlay;
+    Program shadow, shadowWorld, unlit, post, overlay;
     std::unordered_map<uint64_t, GpuMesh> meshes;
-    GLuint instanceVbo = 0;
-    size_t instanceCapacity = 0;  // bytes
+    GLuint instanceVbo = 0, shadowInstanceVbo = 0;
+    size_t instanceCapacity = 0, shadowInstanceCapacity = 0;  // bytes
     GLuint unlitVao = 0, unlitVbo = 0;
     size_t unlitCapacity = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
@@ -195,10 +197,30 @@ struct Renderer::Impl {
     // margin. The rest of the map, its edge texels included, stays clear (lit), so the lit
     // shader needs no test for coordinates off the drawn part.
     int shadowScissor[4] = {0, 0, 0, 0};
+    bool shadowMapClear = false;  // nothing drawn into the shadow map since it was last cleared
+    bool sceneClear = false;      // nothing drawn into the scene target since it was last cleared
+    Color sceneBackground{0, 0, 0, 1};
+    // What turns the drawn scene into the finished image: the look and the 2D overlay (the
+    // frame's own list, or a copy of a prepared list's overlay); resolved into the window by
+    // Present, into finalFbo on the first Capture.
+    PostProcessLook frameLook;
+    const std::vector<ScreenQuad>* frameOverlay = nullptr;
+    std::vector<ScreenQuad> preparedOverlay;
+    bool captureResolved = false;
+    bool shadowsDrawn = false;           // this frame's shadow map is drawn
+    std::vector<ShadowCaster> casters;   // this frame's, kept for their storage
     bool shadowValid = false;
-    // Copies of one caster mesh drawn in one call; first: instance slot of the first copy.
-    struct ShadowRun { std::shared_ptr<const Mesh> mesh; size_t first, count; };
+    // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or
+    // a range of the batch of small casters (batched: first and count are index positions).
+    struct ShadowRun {
+        std::shared_ptr<const Mesh> mesh;
+        size_t first, count;
+        bool batched = false;
+    };
     std::vector<ShadowRun> shadowRuns;
+    ShadowBatch shadowBatch;
+    GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+    size_t batchVboCapacity = 0, batchIboCapacity = 0;  // bytes
     long frames = 0;
     bool passTiming = false;
 
@@ -217,14 +239,14 @@ struct Renderer::Impl {
         atlasTextures.clear();
         glDeleteTextures(1, &white);
         glDeleteTextures(1, &softDisc);
-        GLuint buffers[] = {instanceVbo, unlitVbo, overlayVbo};
-        glDeleteBuffers(3, buffers);
-        GLuint vaos[] = {unlitVao, overlayVao, emptyVao};
-        glDeleteVertexArrays(3, vaos);
+        GLuint buffers[] = {instanceVbo, shadowInstanceVbo, unlitVbo, overlayVbo, batchVbo, batchIbo};
+        glDeleteBuffers(6, buffers);
+        GLuint vaos[] = {unlitVao, overlayVao, emptyVao, batchVao};
+        glDeleteVertexArrays(4, vaos);
         FreeTargets();
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
-        for (Program* p : {&shadow, &unlit, &post, &overlay})
+        for (Program* p : {&shadow, &shadowWorld, &unlit, &post, &overlay})
             if (p->id) glDeleteProgram(p->id);
         for (Program& p : litVariants)
             if (p.id) glDeleteProgram(p.id);
@@ -263,6 +285,7 @@ struct Renderer::Impl {
     void EnsureTargets(int w, int h) {
         if (w == width && h == height && sceneFbo) return;
         FreeTargets();
+        sceneClear = false;
         width = w;
         height = h;
         sceneColor = ColorTarget(w, h);
@@ -298,6 +321,7 @@ struct Renderer::Impl {
         glGenFramebuffers(1, &shadowFbo);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        shadowMapClear = false;  // undefined contents
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
@@ -347,6 +371,7 @@ struct Renderer::Impl {
     }
 
     void EvictDeadMeshes() {
+        shadowBatch.EvictDeadShapes();
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
                 FreeMesh(it->second);
@@ -466,7 +491,7 @@ struct Renderer::Impl {
     // Whether a caster's bounding sphere can shadow the shadowed slice of the view: across the
     // light it overlaps the slice's extent, and along the light it starts before the slice's far
     // end and ends past the light's near plane (casters above the view, up to the margin).
-    bool CastsIntoView(const MeshDraw& d) const {
+    bool CastsIntoView(const ShadowCaster& d) const {
         Vec3 p = Vec3(lightView * Vec4(d.center, 1.0f));
         float r = d.radius;
         return p.x + r >= sliceMin.x && p.x - r <= sliceMax.x && p.y + r >= sliceMin.y && p.y - r <= sliceMax.y &&
@@ -476,7 +501,7 @@ struct Renderer::Impl {
     // The caster's mesh at the detail its size in shadow-map texels needs: a shadow shows only
     // the outline, a few texels across for a person, so round shapes are drawn coarse, down to
     // the shadow-only stand-ins; null for a caster too small to leave a shadow.
-    std::shared_ptr<const Mesh> ShadowMesh(const MeshDraw& d) const {
+    std::shared_ptr<const Mesh> ShadowMesh(const ShadowCaster& d) const {
         if (d.radius < kMinCasterTexels * shadowTexel) return nullptr;
         if (!d.filter) return d.mesh;
         // The facets stand in for the round cross-sections, whose radius is half the scale of
@@ -487,12 +512,14 @@ struct Renderer::Impl {
         return m && !m->indices.empty() ? m : d.mesh;
     }
 
-    void UploadInstances(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        // Shadow casters that can shadow the view get their own packed copies after the main
-        // ones, grouped by caster mesh alone (the shadow pass has no materials), the groups
-        // covering the most of the map first.
+    // The shadow casters that can shadow the view, grouped by caster mesh alone (the shadow pass
+    // has no materials), the groups covering the most of the map first: small shapes go into the
+    // batch, copies of bigger ones into their own instance buffer (the main pass's is filled
+    // while the shadow map is drawn, and refilling a buffer the rasteriser still reads would wait).
+    void PrepareShadowCasters(const std::vector<ShadowCaster>& all) {
         shadowRuns.clear();
-        size_t slot = l.opaque.size() + l.blended.size();
+        shadowBatch.Clear();
+        if (!shadowValid) return;
         struct Group {
             std::shared_ptr<const Mesh> mesh;
             std::vector<size_t> draws;
@@ -500,27 +527,50 @@ struct Renderer::Impl {
         };
         std::vector<Group> groups;
         std::unordered_map<const Mesh*, size_t> groupOf;
-        if (shadowValid)
-            for (const InstanceRun& r : runs) {
-                if (!l.opaque[r.first].castShadows) continue;
-                for (size_t i = r.first; i < r.first + r.count; ++i) {
-                    if (!CastsIntoView(l.opaque[i])) continue;
-                    std::shared_ptr<const Mesh> mesh = ShadowMesh(l.opaque[i]);
-                    if (!mesh) continue;
-                    auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
-                    if (added) groups.push_back({std::move(mesh), {}, 0.0f});
-                    Group& g = groups[it->second];
-                    g.draws.push_back(i);
-                    g.area += l.opaque[i].radius * l.opaque[i].radius;
-                }
-            }
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.area > b.area; });
-        std::vector<size_t> casters;
-        for (Group& g : groups) {
-            shadowRuns.push_back({std::move(g.mesh), slot + casters.size(), g.draws.size()});
-            casters.insert(casters.end(), g.draws.begin(), g.draws.end());
+        for (size_t i = 0; i < all.size(); ++i) {
+            const ShadowCaster& d = all[i];
+            if (!CastsIntoView(d)) continue;
+            std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
+            if (!mesh) continue;
+            auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
+            if (added) groups.push_back({std::move(mesh), {}, 0.0f});
+            Group& g = groups[it->second];
+            g.draws.push_back(i);
+            g.area += d.radius * d.radius;
         }
-        size_t count = slot + casters.size();
+        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.area > b.area; });
+        std::vector<float> data;
+        for (Group& g : groups) {
+            if (ShadowBatch::Fits(*g.mesh)) {
+                size_t start = shadowBatch.indices().size();
+                for (size_t i : g.draws) shadowBatch.Add(g.mesh, all[i].model);
+                size_t added = shadowBatch.indices().size() - start;
+                if (!shadowRuns.empty() && shadowRuns.back().batched)
+                    shadowRuns.back().count += added;
+                else
+                    shadowRuns.push_back({nullptr, start, added, true});
+                continue;
+            }
+            shadowRuns.push_back({std::move(g.mesh), data.size() / 16, g.draws.size()});
+            for (size_t i : g.draws) {
+                const float* m = glm::value_ptr(all[i].model);
+                data.insert(data.end(), m, m + 16);
+            }
+        }
+        UploadShadowBatch();
+        if (data.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
+        size_t bytes = data.size() * sizeof(float);
+        if (bytes > shadowInstanceCapacity) {
+            shadowInstanceCapacity = std::max(bytes, shadowInstanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowInstanceCapacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+    }
+
+    // Model and normal matrices of every main-pass draw, opaque then blended, in list order.
+    void UploadInstances(const DrawList& l) {
+        size_t count = l.opaque.size() + l.blended.size();
         size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
         std::vector<float> data(count * kInstanceFloats);
         size_t k = 0;
@@ -534,7 +584,6 @@ struct Renderer::Impl {
         };
         for (const MeshDraw& d : l.opaque) put(d);
         for (const MeshDraw& d : l.blended) put(d);
-        for (size_t i : casters) put(l.opaque[i]);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         if (bytes > instanceCapacity) {
             instanceCapacity = std::max(bytes, instanceCapacity * 2);
@@ -543,27 +592,71 @@ struct Renderer::Impl {
         if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
     }
 
-    // The frame's targets are cleared first, each handed over on its own: the rasteriser clears
-    // them while the shadow casters are being set up. (The main pass's first shadowed draw waits
-    // for the shadow map to be finished, and with it for everything handed over before.)
+    void UploadShadowBatch() {
+        if (shadowBatch.indices().empty()) return;
+        if (!batchVao) {
+            glGenVertexArrays(1, &batchVao);
+            glGenBuffers(1, &batchVbo);
+            glGenBuffers(1, &batchIbo);
+            glBindVertexArray(batchVao);
+            glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
+        }
+        glBindVertexArray(batchVao);
+        auto fill = [](GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+            glBindBuffer(target, buffer);
+            if (bytes > capacity) {
+                capacity = std::max(bytes, capacity * 2);
+                glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+            }
+            glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+        };
+        fill(GL_ARRAY_BUFFER, batchVbo, batchVboCapacity, shadowBatch.positions().data(),
+             shadowBatch.positions().size() * sizeof(Vec3));
+        fill(GL_ELEMENT_ARRAY_BUFFER, batchIbo, batchIboCapacity, shadowBatch.indices().data(),
+             shadowBatch.indices().size() * sizeof(uint32_t));
+        glBindVertexArray(0);
+    }
+
+    // The targets are cleared as early as possible, each handed over on its own, so that the
+    // rasteriser clears them while the main thread gathers the scene and sets up the casters:
+    // the main pass's first draw that samples the shadow map waits for the shadow map to be
+    // finished, and with it for everything handed over before.
     void ClearShadowMap() {
-        if (!shadowValid) return;
+        if (!shadowFbo || shadowMapClear) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        shadowMapClear = true;
     }
 
-    void ClearScene(const DrawList& l) {
-        // A neutral look needs no post pass: draw straight into the finished image.
-        glBindFramebuffer(GL_FRAMEBUFFER, l.post.neutral() ? finalFbo : sceneFbo);
-        Color bg = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
-        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    void ClearScene(const Color& background) {
+        if (sceneClear) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glClearColor(background.r, background.g, background.b, 1.0f);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sceneClear = true;
+        sceneBackground = background;
+    }
+
+    // Before the scene is gathered: targets sized to the window and cleared, the scene to the
+    // main camera's background (a frame that finds another clears again).
+    void BeginFrame() {
+        stats = FrameStats{};
+        shadowsDrawn = false;
+        EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
+        if (++frames % 120 == 0) EvictDeadMeshes();
+        ClearShadowMap();
+        Camera* cam = Camera::main();
+        ClearScene(cam && cam->alive() && cam->gameObject() ? cam->backgroundColor : Color{0, 0, 0, 1});
     }
 
     void ShadowPass() {
         if (!shadowValid) return;
+        shadowMapClear = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
         // Only the shadowed slice's part of the map is drawn.
@@ -577,21 +670,51 @@ struct Renderer::Impl {
         glFrontFace(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(shadow.id);
-        glUniformMatrix4fv(shadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        for (Program* p : {&shadow, &shadowWorld}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv((*p)["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+        }
+        const Program* current = &shadowWorld;
+        auto use = [&](const Program& p) {
+            if (current != &p) glUseProgram(p.id);
+            current = &p;
+        };
         long long submitted = 0;
-        for (const ShadowRun& r : shadowRuns) {
-            GpuMesh& g = Upload(r.mesh);
-            glBindVertexArray(g.vao);
-            BindInstances(r.first);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
+        auto drawn = [&](long long triangles) {
             ++stats.shadowDrawCalls;
             ++stats.drawCalls;
-            stats.shadowTriangles += (long long)(g.indexCount / 3) * (long long)r.count;
+            stats.shadowTriangles += triangles;
             if (stats.shadowTriangles - submitted >= kShadowSubmitTriangles) {
                 glFlush();
                 submitted = stats.shadowTriangles;
             }
+        };
+        for (const ShadowRun& r : shadowRuns) {
+            if (r.batched) {
+                // Split where the work is handed over, so the hand-overs keep their spacing.
+                use(shadowWorld);
+                glBindVertexArray(batchVao);
+                for (size_t done = 0; done < r.count;) {
+                    auto room = size_t(std::max(kShadowSubmitTriangles - (stats.shadowTriangles - submitted), 1LL)) * 3;
+                    size_t n = std::min(r.count - done, room);
+                    glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT,
+                                   reinterpret_cast<const void*>((r.first + done) * sizeof(uint32_t)));
+                    done += n;
+                    drawn((long long)(n / 3));
+                }
+                continue;
+            }
+            use(shadow);
+            GpuMesh& g = Upload(r.mesh);
+            glBindVertexArray(g.vao);
+            // Model matrices only (the normal matrices' attributes are not read here).
+            glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
+            constexpr GLsizei stride = 16 * sizeof(float);
+            auto base = reinterpret_cast<const char*>(r.first * size_t(stride));
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, base + c * 4 * sizeof(float));
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
+            drawn((long long)(g.indexCount / 3) * (long long)r.count);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SCISSOR_TEST);
@@ -650,8 +773,7 @@ struct Renderer::Impl {
     }
 
     void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs) {
-        // Into the target ClearScene cleared.
-        glBindFramebuffer(GL_FRAMEBUFFER, l.post.neutral() ? finalFbo : sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glViewport(0, 0, width, height);
         if (!l.camera.valid) return;
         glEnable(GL_DEPTH_TEST);
@@ -724,18 +846,25 @@ struct Renderer::Impl {
         glEnable(GL_CULL_FACE);
     }
 
-    void PostPass(const DrawList& l) {
-        if (l.post.neutral()) return;
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+    // The drawn scene with the look applied, into target (one full-screen pass either way).
+    void PostPass(const PostProcessLook& look, GLuint target) {
+        if (look.neutral()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            ++stats.drawCalls;
+            return;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glUseProgram(post.id);
         glUniform1i(post["uScene"], 0);
-        SetColor4(post["uTint"], l.post.tint);
-        glUniform1f(post["uSaturation"], std::max(0.0f, l.post.saturation));
-        glUniform1f(post["uVignette"], std::clamp(l.post.vignette, 0.0f, 1.0f));
+        SetColor4(post["uTint"], look.tint);
+        glUniform1f(post["uSaturation"], std::max(0.0f, look.saturation));
+        glUniform1f(post["uVignette"], std::clamp(look.vignette, 0.0f, 1.0f));
         glUniform1f(post["uAspect"], float(width) / float(std::max(height, 1)));
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
@@ -744,13 +873,13 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
-    void OverlayPass(const DrawList& l) {
-        if (l.overlay.empty()) return;
+    void OverlayPass(const std::vector<ScreenQuad>& quads, GLuint target) {
+        if (quads.empty()) return;
         std::vector<float> data;
-        data.reserve(l.overlay.size() * 6 * kOverlayFloats);
-        std::vector<GLint> first(l.overlay.size() + 1, 0);  // vertex range of each quad
-        for (size_t i = 0; i < l.overlay.size(); ++i) {
-            const ScreenQuad& q = l.overlay[i];
+        data.reserve(quads.size() * 6 * kOverlayFloats);
+        std::vector<GLint> first(quads.size() + 1, 0);  // vertex range of each quad
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const ScreenQuad& q = quads[i];
             const Color& c = q.color;
             auto v = [&](float x, float y, float u, float vv) { data.insert(data.end(), {x, y, u, vv, c.r, c.g, c.b, c.a}); };
             if (q.polygon.size() >= 3) {
@@ -767,7 +896,7 @@ struct Renderer::Impl {
             }
             first[i + 1] = GLint(data.size() / kOverlayFloats);
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -787,11 +916,11 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         // Consecutive quads with the same texture and clip go in one call.
         size_t i = 0;
-        while (i < l.overlay.size()) {
-            GLuint tex = TextureOf(l.overlay[i]);
-            const Vec4 clip = l.overlay[i].clip;
+        while (i < quads.size()) {
+            GLuint tex = TextureOf(quads[i]);
+            const Vec4 clip = quads[i].clip;
             size_t j = i + 1;
-            while (j < l.overlay.size() && l.overlay[j].clip == clip && TextureOf(l.overlay[j]) == tex) ++j;
+            while (j < quads.size() && quads[j].clip == clip && TextureOf(quads[j]) == tex) ++j;
             if (clip.z >= 0 && clip.w >= 0) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(GLint(clip.x), GLint(clip.y), GLsizei(clip.z), GLsizei(clip.w));
@@ -807,7 +936,7 @@ struct Renderer::Impl {
         }
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_BLEND);
-        stats.overlayQuads = int(l.overlay.size());
+        stats.overlayQuads = int(quads.size());
     }
 
     // Runs one pass (or a part of one); with pass timing on, adds its time from an idle GPU to
@@ -822,29 +951,55 @@ struct Renderer::Impl {
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
-    void Draw(DrawList& l) {
-        stats = FrameStats{};
-        EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
-        if (++frames % 120 == 0) EvictDeadMeshes();
-        std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
+    // The shadow map for the view and light of l, drawn from casters.
+    void DrawShadows(const DrawList& l, const std::vector<ShadowCaster>& casters) {
         ComputeShadowMatrix(l);
-        UploadInstances(l, runs);
-        Timed(stats.shadowPassMs, [&] { ClearShadowMap(); });
-        Timed(stats.scenePassMs, [&] { ClearScene(l); });
-        Timed(stats.shadowPassMs, [&] { ShadowPass(); });
-        Timed(stats.scenePassMs, [&] { ScenePass(l, runs); });
-        Timed(stats.postPassMs, [&] { PostPass(l); });
-        Timed(stats.overlayPassMs, [&] { OverlayPass(l); });
+        Timed(stats.shadowPassMs, [&] {
+            if (shadowValid) ClearShadowMap();
+            PrepareShadowCasters(casters);
+            ShadowPass();
+        });
+        shadowsDrawn = true;
+    }
+
+    // The main pass; the shadow map first if DrawShadows has not drawn it, from l's opaque draws.
+    void Draw(DrawList& l, const std::vector<ScreenQuad>& overlay) {
+        if (!shadowsDrawn) {
+            casters.clear();
+            for (const MeshDraw& d : l.opaque)
+                if (d.castShadows) casters.push_back({d.model, d.mesh, d.filter, d.center, d.radius});
+            DrawShadows(l, casters);
+        }
+        shadowsDrawn = false;
+        // Set up while the rasteriser fills the shadow map.
+        std::vector<InstanceRun> runs = InstanceRuns(l.opaque);
+        UploadInstances(l);
+        Color background = l.camera.valid ? l.camera.background : Color{0, 0, 0, 1};
+        if (sceneClear && !(background == sceneBackground)) sceneClear = false;
+        Timed(stats.scenePassMs, [&] {
+            ClearScene(background);
+            ScenePass(l, runs);
+        });
+        sceneClear = false;
+        frameLook = l.post;
+        frameOverlay = &overlay;
+        captureResolved = false;
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // The drawn scene, its look applied and the overlay on top, into target.
+    void Resolve(GLuint target) {
+        if (!frameOverlay) return;
+        Timed(stats.postPassMs, [&] { PostPass(frameLook, target); });
+        Timed(stats.overlayPassMs, [&] { OverlayPass(*frameOverlay, target); });
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     void Present() {
-        if (!started || !finalFbo) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!started || !sceneFbo) return;
+        Resolve(0);
         window.Swap();
     }
 
@@ -864,6 +1019,7 @@ struct Renderer::Impl {
             }
         }
         if (!Link(shadow, gl::kShadowVertex, gl::kShadowFragment, es, error) ||
+            !Link(shadowWorld, gl::kShadowWorldVertex, gl::kShadowFragment, es, error) ||
             !Link(unlit, gl::kUnlitVertex, gl::kUnlitFragment, es, error) ||
             !Link(post, gl::kPostVertex, gl::kPostFragment, es, error) ||
             !Link(overlay, gl::kOverlayVertex, gl::kOverlayFragment, es, error)) {
@@ -873,6 +1029,7 @@ struct Renderer::Impl {
         white = MakeTexture(Image::Solid(1, 1, 255, 255, 255), false, false, true);
         softDisc = MakeTexture(SoftDisc(64), false, true, false);
         glGenBuffers(1, &instanceVbo);
+        glGenBuffers(1, &shadowInstanceVbo);
         glGenVertexArrays(1, &emptyVao);
         glGenVertexArrays(1, &unlitVao);
         glBindVertexArray(unlitVao);
@@ -935,15 +1092,23 @@ void Renderer::RenderFrame(bool present) {
     Screen::SetSize(impl_->window.drawableWidth(), impl_->window.drawableHeight());
     DrawList& l = impl_->list;
     l.Clear();
-    GatherScene(*impl_->engine, l);
+    impl_->BeginFrame();
+    // The shadow map is handed to the rasteriser before the visible scene is gathered and set
+    // up, which then overlaps its drawing.
+    GatherView(*impl_->engine, l);
+    GatherCasters(*impl_->engine, impl_->casters);
+    impl_->DrawShadows(l, impl_->casters);
+    GatherDraws(*impl_->engine, l);
     for (Source& s : impl_->sources) s(l, font());
-    impl_->Draw(l);
+    impl_->Draw(l, l.overlay);
     if (present) Present();
 }
 
 void Renderer::DrawPrepared(DrawList& list) {
     if (!impl_->started) return;
-    impl_->Draw(list);
+    impl_->BeginFrame();
+    impl_->preparedOverlay = list.overlay;
+    impl_->Draw(list, impl_->preparedOverlay);
 }
 
 void Renderer::Present() { impl_->Present(); }
@@ -957,6 +1122,10 @@ void Renderer::Finish() {
 Image Renderer::Capture() const {
     Image img;
     if (!impl_->started || !impl_->finalFbo) return img;
+    if (!impl_->captureResolved) {
+        impl_->Resolve(impl_->finalFbo);
+        impl_->captureResolved = true;
+    }
     img.width = impl_->width;
     img.height = impl_->height;
     std::vector<uint8_t> raw(size_t(img.width) * size_t(img.height) * 4);

@@ -123,6 +123,15 @@ void main() {
 }
 )";
 
+// Casters whose corners are already in world space (the small ones, batched on the CPU).
+const char* const kShadowWorldVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * vec4(aPosition, 1.0);
+}
+)";
+
 // Depth only: the shadow map has no colour target.
 const char* const kShadowFragment = R"(
 void main() {}

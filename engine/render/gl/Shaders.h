@@ -6,6 +6,7 @@ namespace engine::gl {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
+extern const char* const kShadowWorldVertex;
 extern const char* const kShadowFragment;
 extern const char* const kUnlitVertex;
 extern const char* const kUnlitFragment;

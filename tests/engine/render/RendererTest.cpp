@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "RenderFixture.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/Material.h"
@@ -106,7 +107,7 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
     far->transform()->setPosition({0, 0, 30});
     engine->Frame(1.0f / 60);
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // both copies in one instanced shadow draw
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // both copies in one shadow draw
     AddBox(*engine, {2, 0, 10})->GetComponent<MeshRenderer>()->castShadows = false;
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
@@ -177,7 +178,7 @@ TEST_F(OffscreenRender, APersonSizedCasterShadowsTheGroundInFrontOfIt) {
     AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);              // top at y = -2
     AddShape(*engine, PrimitiveType::Capsule, {0, -1.1f, 10}, {0.5f, 0.9f, 0.5f}, grey);  // 1.8 m tall
     engine->Frame(1.0f / 60);
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // both small: corners moved on the CPU, one draw
     // The ground 9 m ahead (1 m in front of the capsule) on the centre line, and 2 m to its side.
     Image frame = renderer->Capture();
     float pixelsPerUnit = float(kHeight) * 0.5f / std::tan(30.0f * math::kDeg2Rad);
@@ -402,4 +403,62 @@ TEST(OffscreenScreenshot, WithoutPerFrameDrawingTheScreenshotDrawsTheCurrentStat
         EXPECT_EQ(img.at(32, 18)[2], 255);
     }
     Log::SetStdout(true);
+}
+
+namespace {
+// Lit grey ground 2 m below a camera that looks down at it at 45 degrees, the sun straight
+// above; brightness of the ground at a world point on it.
+struct ShadowStage {
+    Engine& engine;
+    Renderer& renderer;
+    explicit ShadowStage(Engine& e, Renderer& r) : engine(e), renderer(r) {
+        Camera::main()->transform()->setEulerAngles({45, 0, 0});
+        GameObject* sun = e.CreateGameObject("Sun");
+        sun->transform()->setEulerAngles({90, 0, 0});
+        sun->AddComponent<Light>()->shadowStrength = 0.8f;
+        AddShape(e, PrimitiveType::Box, {0, -2.5f, 10}, {60, 1, 60}, Matte({0.8f, 0.8f, 0.8f, 1}));  // top at y = -2
+    }
+    int BrightnessAt(const Image& frame, const Vec3& world) {
+        Vec3 screen = Camera::main()->WorldToScreenPoint(world);
+        return Brightness(PixelAt(frame, int(screen.x), frame.height - 1 - int(screen.y)));
+    }
+};
+}  // namespace
+
+// A box above and behind the camera, out of its view, still shadows the ground the camera sees.
+TEST_F(OffscreenRender, CastersOutOfViewStillShadowWhatTheCameraSees) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    ShadowStage stage(*engine, *renderer);
+    // The camera at the origin sees the ground from about 2 m ahead; the box hangs over the ground
+    // 2.5 m ahead, 2 m above the camera: above the top of the view.
+    GameObject* box = AddShape(*engine, PrimitiveType::Box, {0, 2, 2.5f}, {1.5f, 0.5f, 1.5f});
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().instances, 1);  // only the ground is on screen
+    Image frame = renderer->Capture();
+    int under = stage.BrightnessAt(frame, {0, -2, 2.5f}), beside = stage.BrightnessAt(frame, {2.5f, -2, 2.5f});
+    EXPECT_LT(under, beside * 3 / 4) << "under the box " << under << ", beside it " << beside;
+
+    box->GetComponent<MeshRenderer>()->castShadows = false;
+    engine->Frame(1.0f / 60);
+    EXPECT_GT(stage.BrightnessAt(renderer->Capture(), {0, -2, 2.5f}), beside * 9 / 10);
+}
+
+// The shadow map keeps no trace of earlier frames: a shadow moves with its caster.
+TEST_F(OffscreenRender, AShadowMovesWithItsCaster) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    ShadowStage stage(*engine, *renderer);
+    const Vec3 left{-1.5f, -2, 4}, right{1.5f, -2, 4};  // ground points either side of the centre line
+    GameObject* box = AddShape(*engine, PrimitiveType::Box, left + Vec3(0, 1, 0), {1, 0.5f, 1});
+    engine->Frame(1.0f / 60);
+    Image before = renderer->Capture();
+    int lit = stage.BrightnessAt(before, right);
+    EXPECT_LT(stage.BrightnessAt(before, left), lit * 3 / 4);
+
+    box->transform()->setPosition(right + Vec3(0, 1, 0));
+    for (int i = 0; i < 3; ++i) engine->Frame(1.0f / 60);
+    Image after = renderer->Capture();
+    EXPECT_GT(stage.BrightnessAt(after, left), lit * 9 / 10);
+    EXPECT_LT(stage.BrightnessAt(after, right), lit * 3 / 4);
 }
