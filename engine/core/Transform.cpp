@@ -22,9 +22,11 @@ void Transform::setLocalScale(const Vec3& s) {
     Touch();
 }
 
+Mat4 Transform::localMatrix() const {
+    return glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
+}
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
 }
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 

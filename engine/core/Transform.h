@@ -32,6 +32,7 @@ public:
     Vec3 up() const { return rotation() * math::kUp; }
     void setForward(const Vec3& f) { setRotation(math::LookRotation(f)); }
 
+    Mat4 localMatrix() const;  // relative to the parent
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& p) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -94,18 +95,27 @@ auto Key(const MeshDraw& d) {
 void SortForInstancing(std::vector<MeshDraw>& draws) {
     // Runs are ordered by their nearest copy and copies near to far within a run, so that
     // depth testing rejects hidden pixels before they are shaded.
-    std::sort(draws.begin(), draws.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        auto ka = Key(a), kb = Key(b);
-        return ka != kb ? ka < kb : a.viewDepth < b.viewDepth;
+    // Sorted by index, the draws themselves moved once.
+    std::vector<uint32_t> order(draws.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        auto ka = Key(draws[a]), kb = Key(draws[b]);
+        return ka != kb ? ka < kb : draws[a].viewDepth < draws[b].viewDepth;
     });
-    std::vector<InstanceRun> runs = InstanceRuns(draws);
+    std::vector<InstanceRun> runs;  // over order
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!runs.empty() && Key(draws[order[runs.back().first]]) == Key(draws[order[i]]))
+            ++runs.back().count;
+        else
+            runs.push_back({i, 1});
+    }
     std::stable_sort(runs.begin(), runs.end(), [&](const InstanceRun& a, const InstanceRun& b) {
-        return draws[a.first].viewDepth < draws[b.first].viewDepth;
+        return draws[order[a.first]].viewDepth < draws[order[b.first]].viewDepth;
     });
     std::vector<MeshDraw> ordered;
     ordered.reserve(draws.size());
     for (const InstanceRun& r : runs)
-        for (size_t i = 0; i < r.count; ++i) ordered.push_back(std::move(draws[r.first + i]));
+        for (size_t i = 0; i < r.count; ++i) ordered.push_back(std::move(draws[order[r.first + i]]));
     draws = std::move(ordered);
 }
 
@@ -169,13 +179,38 @@ struct Placed {
     Vec3 center{0.0f};
     float radius = 0;
 };
-bool Place(MeshRenderer& r, Placed& p) {
+// Renderers come in runs under one parent (the parts of a character): its world matrix is
+// worked out once a run. Valid for one gather, while nothing moves.
+struct ParentMatrix {
+    const Transform* parent = nullptr;
+    Mat4 world{1.0f};
+    Mat4 Of(const Transform& t) {
+        const Transform* up = t.parent();
+        if (!up) return t.localMatrix();
+        if (up != parent) {
+            parent = up;
+            world = up->localToWorldMatrix();
+        }
+        return world * t.localMatrix();
+    }
+};
+// Surface looks by material, worked out once a gather (many renderers share a few materials).
+struct Looks {
+    std::unordered_map<const Material*, SurfaceLook> byMaterial;
+    const SurfaceLook& Of(const Material* m) {
+        auto it = byMaterial.find(m);
+        if (it == byMaterial.end()) it = byMaterial.emplace(m, LookOf(m)).first;
+        return it->second;
+    }
+};
+
+bool Place(MeshRenderer& r, ParentMatrix& parents, Placed& p) {
     if (!r.isActiveAndEnabled()) return false;
     p.filter = r.GetComponent<MeshFilter>();
     if (!p.filter) return false;
     p.mesh = p.filter->sharedMesh();
     if (!p.mesh || p.mesh->indices.empty()) return false;
-    p.model = r.transform()->localToWorldMatrix();
+    p.model = parents.Of(*r.transform());
     // Bounding sphere of the mesh's box, scaled by the largest axis of the model matrix.
     Vec3 lo = p.mesh->boundsMin(), hi = p.mesh->boundsMax();
     p.center = Vec3(p.model * Vec4((lo + hi) * 0.5f, 1.0f));
@@ -188,10 +223,12 @@ bool Place(MeshRenderer& r, Placed& p) {
 void GatherCasters(Engine& engine, std::vector<ShadowCaster>& out) {
     out.clear();
     Placed p;
+    ParentMatrix parents;
+    Looks looks;
     for (const Ref<MeshRenderer>& ref : RenderWorld::Of(engine).renderers()) {
         MeshRenderer* r = ref.get();
-        if (!r || !r->castShadows || !Place(*r, p)) continue;
-        if (LookOf(r->material.get()).blended()) continue;  // see-through surfaces cast nothing
+        if (!r || !r->castShadows || !Place(*r, parents, p)) continue;
+        if (looks.Of(r->material.get()).blended()) continue;  // see-through surfaces cast nothing
         out.push_back({p.model, std::move(p.mesh), p.filter, p.center, p.radius});
     }
 }
@@ -210,9 +247,11 @@ void GatherDraws(Engine& engine, DrawList& out) {
         float(Screen::height()) * 0.5f / std::tan(std::max(cv.fieldOfView, 1.0f) * 0.5f * math::kDeg2Rad);
 
     Placed p;
+    ParentMatrix parents;
+    Looks looks;
     for (const Ref<MeshRenderer>& ref : world.renderers()) {
         MeshRenderer* r = ref.get();
-        if (!r || !Place(*r, p) || !frustum.Visible(p.center, p.radius)) continue;
+        if (!r || !Place(*r, parents, p) || !frustum.Visible(p.center, p.radius)) continue;
         MeshDraw d;
         d.model = p.model;
         d.viewDepth = glm::dot(p.center - cv.position, cv.forward);
@@ -222,7 +261,7 @@ void GatherDraws(Engine& engine, DrawList& out) {
         d.center = p.center;
         d.radius = p.radius;
         d.material = r->material.get();
-        d.look = LookOf(d.material);
+        d.look = looks.Of(d.material);
         d.castShadows = r->castShadows;
         d.receiveShadows = r->receiveShadows;
         (d.look.blended() ? out.blended : out.opaque).push_back(std::move(d));
