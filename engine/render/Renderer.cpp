@@ -99,6 +99,16 @@ bool Link(Program& p, const char* vs, const char* fs, bool es, std::string& erro
     return true;
 }
 
+// Replaces the start of buffer (bound to target) with bytes of data, growing it by doubling.
+void FillBuffer(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(target, 0, GLsizeiptr(bytes), data);
+}
+
 void SetColor3(GLint loc, const Color& c) { glUniform3f(loc, c.r, c.g, c.b); }
 void SetColor4(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
@@ -558,20 +568,13 @@ struct Renderer::Impl {
             }
         }
         UploadShadowBatch();
-        if (data.empty()) return;
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
-        size_t bytes = data.size() * sizeof(float);
-        if (bytes > shadowInstanceCapacity) {
-            shadowInstanceCapacity = std::max(bytes, shadowInstanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadowInstanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        if (!data.empty())
+            FillBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo, shadowInstanceCapacity, data.data(), data.size() * sizeof(float));
     }
 
     // Model and normal matrices of every main-pass draw, opaque then blended, in list order.
     void UploadInstances(const DrawList& l) {
         size_t count = l.opaque.size() + l.blended.size();
-        size_t bytes = std::max<size_t>(count, 1) * size_t(kInstanceStride);
         std::vector<float> data(count * kInstanceFloats);
         size_t k = 0;
         auto put = [&](const MeshDraw& d) {
@@ -584,12 +587,7 @@ struct Renderer::Impl {
         };
         for (const MeshDraw& d : l.opaque) put(d);
         for (const MeshDraw& d : l.blended) put(d);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        if (bytes > instanceCapacity) {
-            instanceCapacity = std::max(bytes, instanceCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        if (!data.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(data.size() * sizeof(float)), data.data());
+        FillBuffer(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, data.data(), data.size() * sizeof(float));
     }
 
     void UploadShadowBatch() {
@@ -605,18 +603,10 @@ struct Renderer::Impl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
         }
         glBindVertexArray(batchVao);
-        auto fill = [](GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
-            glBindBuffer(target, buffer);
-            if (bytes > capacity) {
-                capacity = std::max(bytes, capacity * 2);
-                glBufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
-            }
-            glBufferSubData(target, 0, GLsizeiptr(bytes), data);
-        };
-        fill(GL_ARRAY_BUFFER, batchVbo, batchVboCapacity, shadowBatch.positions().data(),
-             shadowBatch.positions().size() * sizeof(Vec3));
-        fill(GL_ELEMENT_ARRAY_BUFFER, batchIbo, batchIboCapacity, shadowBatch.indices().data(),
-             shadowBatch.indices().size() * sizeof(uint32_t));
+        FillBuffer(GL_ARRAY_BUFFER, batchVbo, batchVboCapacity, shadowBatch.positions().data(),
+                   shadowBatch.positions().size() * sizeof(Vec3));
+        FillBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo, batchIboCapacity, shadowBatch.indices().data(),
+                   shadowBatch.indices().size() * sizeof(uint32_t));
         glBindVertexArray(0);
     }
 
@@ -820,13 +810,7 @@ struct Renderer::Impl {
                 data.insert(data.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g,
                                          v.color.b, v.color.a});
         glBindVertexArray(unlitVao);
-        glBindBuffer(GL_ARRAY_BUFFER, unlitVbo);
-        size_t bytes = data.size() * sizeof(float);
-        if (bytes > unlitCapacity) {
-            unlitCapacity = std::max(bytes, unlitCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(unlitCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        FillBuffer(GL_ARRAY_BUFFER, unlitVbo, unlitCapacity, data.data(), data.size() * sizeof(float));
         glUseProgram(unlit.id);
         Mat4 vp = l.camera.projection * l.camera.view;
         glUniformMatrix4fv(unlit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
@@ -903,13 +887,7 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glBindVertexArray(overlayVao);
-        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-        size_t bytes = data.size() * sizeof(float);
-        if (bytes > overlayCapacity) {
-            overlayCapacity = std::max(bytes, overlayCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayCapacity), nullptr, GL_DYNAMIC_DRAW);
-        }
-        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data.data());
+        FillBuffer(GL_ARRAY_BUFFER, overlayVbo, overlayCapacity, data.data(), data.size() * sizeof(float));
         glUseProgram(overlay.id);
         glUniform2f(overlay["uScreen"], float(width), float(height));
         glUniform1i(overlay["uTexture"], 0);
