@@ -642,6 +642,7 @@ struct Renderer::Impl {
         ClearShadowMap();
         Camera* cam = Camera::main();
         ClearScene(cam && cam->alive() && cam->gameObject() ? cam->backgroundColor : Color{0, 0, 0, 1});
+        glFlush();  // handed over now, not when the shadow pass binds its target
     }
 
     void ShadowPass() {
