@@ -288,19 +288,16 @@ void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_City_Floor_MinimalInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-// What the full frame spends on the main thread gathering: the shadow casters and the scene.
+// What the full frame spends on the main thread gathering the scene (casters included).
 void BM_City_GatherOnly(benchmark::State& state) {
     Rig rig(1280, 720, 1024);
     if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
     CityCamera(rig);
     BuildCity(rig);
-    std::vector<ShadowCaster> casters;
     for (auto _ : state) {
         DrawList l;
-        GatherCasters(*rig.engine, casters);
         GatherScene(*rig.engine, l);
         benchmark::DoNotOptimize(l.opaque.data());
-        benchmark::DoNotOptimize(casters.data());
     }
 }
 BENCHMARK(BM_City_GatherOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

@@ -171,14 +171,6 @@ void GatherView(Engine& engine, DrawList& out) {
 }
 
 namespace {
-// A renderer's mesh, placement and bounding sphere; false when it draws nothing.
-struct Placed {
-    const MeshFilter* filter = nullptr;
-    std::shared_ptr<const Mesh> mesh;
-    Mat4 model{1.0f};
-    Vec3 center{0.0f};
-    float radius = 0;
-};
 // Renderers come in runs under one parent (the parts of a character): its world matrix is
 // worked out once a run. Valid for one gather, while nothing moves.
 struct ParentMatrix {
@@ -204,7 +196,8 @@ struct Looks {
     }
 };
 
-bool Place(MeshRenderer& r, ParentMatrix& parents, Placed& p) {
+// A renderer's mesh, placement and bounding sphere; false when it draws nothing.
+bool Place(MeshRenderer& r, ParentMatrix& parents, PlacedRenderer& p) {
     if (!r.isActiveAndEnabled()) return false;
     p.filter = r.GetComponent<MeshFilter>();
     if (!p.filter) return false;
@@ -220,50 +213,51 @@ bool Place(MeshRenderer& r, ParentMatrix& parents, Placed& p) {
 }
 }  // namespace
 
-void GatherCasters(Engine& engine, std::vector<ShadowCaster>& out) {
+void GatherRenderers(Engine& engine, std::vector<PlacedRenderer>& out) {
     out.clear();
-    Placed p;
     ParentMatrix parents;
     Looks looks;
+    PlacedRenderer p;
     for (const Ref<MeshRenderer>& ref : RenderWorld::Of(engine).renderers()) {
         MeshRenderer* r = ref.get();
-        if (!r || !r->castShadows || !Place(*r, parents, p)) continue;
-        if (looks.Of(r->material.get()).blended()) continue;  // see-through surfaces cast nothing
-        out.push_back({p.model, std::move(p.mesh), p.filter, p.center, p.radius});
+        if (!r || !Place(*r, parents, p)) continue;
+        p.material = r->material.get();
+        p.look = looks.Of(p.material);
+        p.castShadows = r->castShadows;
+        p.receiveShadows = r->receiveShadows;
+        out.push_back(std::move(p));
+        p = PlacedRenderer{};
     }
 }
 
 void GatherScene(Engine& engine, DrawList& out) {
     GatherView(engine, out);
-    GatherDraws(engine, out);
+    std::vector<PlacedRenderer> renderers;
+    GatherRenderers(engine, renderers);
+    GatherDraws(renderers, out);
 }
 
-void GatherDraws(Engine& engine, DrawList& out) {
+void GatherDraws(const std::vector<PlacedRenderer>& renderers, DrawList& out) {
     if (!out.camera.valid) return;
-    RenderWorld& world = RenderWorld::Of(engine);
     CameraView& cv = out.camera;
     Frustum frustum(cv.projection * cv.view);
     float pixelsPerUnitAtOneMetre =
         float(Screen::height()) * 0.5f / std::tan(std::max(cv.fieldOfView, 1.0f) * 0.5f * math::kDeg2Rad);
 
-    Placed p;
-    ParentMatrix parents;
-    Looks looks;
-    for (const Ref<MeshRenderer>& ref : world.renderers()) {
-        MeshRenderer* r = ref.get();
-        if (!r || !Place(*r, parents, p) || !frustum.Visible(p.center, p.radius)) continue;
+    for (const PlacedRenderer& p : renderers) {
+        if (!frustum.Visible(p.center, p.radius)) continue;
         MeshDraw d;
         d.model = p.model;
         d.viewDepth = glm::dot(p.center - cv.position, cv.forward);
         int detail = DetailFor(p.radius, d.viewDepth, pixelsPerUnitAtOneMetre);
-        d.mesh = detail > 0 ? p.filter->MeshForDetail(detail) : std::move(p.mesh);
+        d.mesh = detail > 0 ? p.filter->MeshForDetail(detail) : p.mesh;
         d.filter = p.filter;
         d.center = p.center;
         d.radius = p.radius;
-        d.material = r->material.get();
-        d.look = looks.Of(d.material);
-        d.castShadows = r->castShadows;
-        d.receiveShadows = r->receiveShadows;
+        d.material = p.material;
+        d.look = p.look;
+        d.castShadows = p.castShadows;
+        d.receiveShadows = p.receiveShadows;
         (d.look.blended() ? out.blended : out.opaque).push_back(std::move(d));
     }
     SortForInstancing(out.opaque);

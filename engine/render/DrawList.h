@@ -125,24 +125,30 @@ void SortForInstancing(std::vector<MeshDraw>& draws);
 std::vector<InstanceRun> InstanceRuns(const std::vector<MeshDraw>& sortedDraws);
 
 // Fills camera, light, settings, volumes and the mesh renderers of the engine's loaded scenes:
-// GatherView, then GatherDraws.
+// GatherView, GatherRenderers, then GatherDraws.
 void GatherScene(Engine& engine, DrawList& out);
 // Camera, light, settings and volumes only.
 void GatherView(Engine& engine, DrawList& out);
-// The mesh renderers the camera of out (gathered first) sees, sorted for instancing.
-void GatherDraws(Engine& engine, DrawList& out);
 
-// An opaque mesh that casts shadows, wherever it is: shadows reach the view from casters the
-// camera does not see.
-struct ShadowCaster {
+// An active mesh renderer placed in the world, seen or not: the shadow casters come from all of
+// them (shadows reach the view from casters the camera does not see), the draws from those seen.
+struct PlacedRenderer {
     Mat4 model{1.0f};
-    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Mesh> mesh;    // full detail
     const MeshFilter* filter = nullptr;  // its other detail levels; null: mesh only
+    const Material* material = nullptr;
+    SurfaceLook look;
     Vec3 center{0.0f};                   // world bounding sphere
     float radius = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool casts() const { return castShadows && !look.blended(); }  // see-through surfaces cast nothing
 };
-// Every active shadow-casting renderer of the engine's loaded scenes.
-void GatherCasters(Engine& engine, std::vector<ShadowCaster>& out);
+// Every active mesh renderer of the engine's loaded scenes, in one walk.
+void GatherRenderers(Engine& engine, std::vector<PlacedRenderer>& out);
+// The renderers the camera of out (gathered first) sees, at the detail their size on screen
+// needs, sorted for instancing.
+void GatherDraws(const std::vector<PlacedRenderer>& renderers, DrawList& out);
 
 // Appends a camera-facing quad (particles) as two triangles.
 void AppendBillboard(UnlitDraw& out, const CameraView& cam, const Vec3& center, Vec2 size, float rotationDegrees,

@@ -218,7 +218,7 @@ struct Renderer::Impl {
     std::vector<ScreenQuad> preparedOverlay;
     bool captureResolved = false;
     bool shadowsDrawn = false;           // this frame's shadow map is drawn
-    std::vector<ShadowCaster> casters;   // this frame's, kept for their storage
+    std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
     bool shadowValid = false;
     // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or
     // a range of the batch of small casters (batched: first and count are index positions).
@@ -501,7 +501,7 @@ struct Renderer::Impl {
     // Whether a caster's bounding sphere can shadow the shadowed slice of the view: across the
     // light it overlaps the slice's extent, and along the light it starts before the slice's far
     // end and ends past the light's near plane (casters above the view, up to the margin).
-    bool CastsIntoView(const ShadowCaster& d) const {
+    bool CastsIntoView(const PlacedRenderer& d) const {
         Vec3 p = Vec3(lightView * Vec4(d.center, 1.0f));
         float r = d.radius;
         return p.x + r >= sliceMin.x && p.x - r <= sliceMax.x && p.y + r >= sliceMin.y && p.y - r <= sliceMax.y &&
@@ -511,7 +511,7 @@ struct Renderer::Impl {
     // The caster's mesh at the detail its size in shadow-map texels needs: a shadow shows only
     // the outline, a few texels across for a person, so round shapes are drawn coarse, down to
     // the shadow-only stand-ins; null for a caster too small to leave a shadow.
-    std::shared_ptr<const Mesh> ShadowMesh(const ShadowCaster& d) const {
+    std::shared_ptr<const Mesh> ShadowMesh(const PlacedRenderer& d) const {
         if (d.radius < kMinCasterTexels * shadowTexel) return nullptr;
         if (!d.filter) return d.mesh;
         // The facets stand in for the round cross-sections, whose radius is half the scale of
@@ -526,7 +526,7 @@ struct Renderer::Impl {
     // has no materials), the groups covering the most of the map first: small shapes go into the
     // batch, copies of bigger ones into their own instance buffer (the main pass's is filled
     // while the shadow map is drawn, and refilling a buffer the rasteriser still reads would wait).
-    void PrepareShadowCasters(const std::vector<ShadowCaster>& all) {
+    void PrepareShadowCasters(const std::vector<PlacedRenderer>& all) {
         shadowRuns.clear();
         shadowBatch.Clear();
         if (!shadowValid) return;
@@ -538,8 +538,8 @@ struct Renderer::Impl {
         std::vector<Group> groups;
         std::unordered_map<const Mesh*, size_t> groupOf;
         for (size_t i = 0; i < all.size(); ++i) {
-            const ShadowCaster& d = all[i];
-            if (!CastsIntoView(d)) continue;
+            const PlacedRenderer& d = all[i];
+            if (!d.casts() || !CastsIntoView(d)) continue;
             std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
             if (!mesh) continue;
             auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
@@ -930,8 +930,8 @@ struct Renderer::Impl {
         ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
-    // The shadow map for the view and light of l, drawn from casters.
-    void DrawShadows(const DrawList& l, const std::vector<ShadowCaster>& casters) {
+    // The shadow map for the view and light of l, drawn from the renderers that cast.
+    void DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters) {
         ComputeShadowMatrix(l);
         Timed(stats.shadowPassMs, [&] {
             if (shadowValid) ClearShadowMap();
@@ -944,10 +944,10 @@ struct Renderer::Impl {
     // The main pass; the shadow map first if DrawShadows has not drawn it, from l's opaque draws.
     void Draw(DrawList& l, const std::vector<ScreenQuad>& overlay) {
         if (!shadowsDrawn) {
-            casters.clear();
+            renderers.clear();
             for (const MeshDraw& d : l.opaque)
-                if (d.castShadows) casters.push_back({d.model, d.mesh, d.filter, d.center, d.radius});
-            DrawShadows(l, casters);
+                renderers.push_back({d.model, d.mesh, d.filter, d.material, d.look, d.center, d.radius, d.castShadows, d.receiveShadows});
+            DrawShadows(l, renderers);
         }
         shadowsDrawn = false;
         // Set up while the rasteriser fills the shadow map.
@@ -1075,9 +1075,9 @@ void Renderer::RenderFrame(bool present) {
     // The shadow map is handed to the rasteriser before the visible scene is gathered and set
     // up, which then overlaps its drawing.
     GatherView(*impl_->engine, l);
-    GatherCasters(*impl_->engine, impl_->casters);
-    impl_->DrawShadows(l, impl_->casters);
-    GatherDraws(*impl_->engine, l);
+    GatherRenderers(*impl_->engine, impl_->renderers);
+    impl_->DrawShadows(l, impl_->renderers);
+    GatherDraws(impl_->renderers, l);
     for (Source& s : impl_->sources) s(l, font());
     impl_->Draw(l, l.overlay);
     if (present) Present();
