@@ -198,6 +198,7 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     Mat4 lightViewProj{1.0f};
     Mat4 lightView{1.0f};
+    Vec3 lightDirection{0, -1, 0};  // the way the light travels, unit length
     float shadowTexel = 1;  // metres per shadow-map texel
     // The shadowed slice of the view in the light's view space: its extent across the light and
     // the depth of its farthest point, which bound where a caster's shadow can land in view.
@@ -473,6 +474,7 @@ struct Renderer::Impl {
         proj[3][1] += offset.y;
         lightViewProj = proj * view;
         lightView = view;
+        lightDirection = L;
         shadowTexel = 2.0f * radius / float(shadowSize);
         sliceMin = Vec2(std::numeric_limits<float>::max());
         sliceMax = Vec2(std::numeric_limits<float>::lowest());
@@ -553,7 +555,7 @@ struct Renderer::Impl {
         for (Group& g : groups) {
             if (ShadowBatch::Fits(*g.mesh)) {
                 size_t start = shadowBatch.indices().size();
-                for (size_t i : g.draws) shadowBatch.Add(g.mesh, all[i].model);
+                for (size_t i : g.draws) shadowBatch.Add(g.mesh, all[i].model, -lightDirection);
                 size_t added = shadowBatch.indices().size() - start;
                 if (!shadowRuns.empty() && shadowRuns.back().batched)
                     shadowRuns.back().count += added;

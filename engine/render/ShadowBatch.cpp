@@ -50,7 +50,7 @@ const ShadowBatch::Shape& ShadowBatch::ShapeOf(const std::shared_ptr<const Mesh>
     return s;
 }
 
-void ShadowBatch::Add(const std::shared_ptr<const Mesh>& mesh, const Mat4& model) {
+void ShadowBatch::Add(const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Vec3& towardLight) {
     const Shape& s = ShapeOf(mesh);
     auto base = uint32_t(positions_.size());
     for (const Vec3& c : s.corners) positions_.push_back(Vec3(model * Vec4(c, 1.0f)));
@@ -58,6 +58,8 @@ void ShadowBatch::Add(const std::shared_ptr<const Mesh>& mesh, const Mat4& model
     for (size_t t = 0; t < s.indices.size(); t += 3) {
         uint32_t a = base + s.indices[t], b = base + s.indices[t + 1], c = base + s.indices[t + 2];
         if (mirrored) std::swap(b, c);
+        const Vec3 &pa = positions_[a], &pb = positions_[b], &pc = positions_[c];
+        if (glm::dot(glm::cross(pb - pa, pc - pa), towardLight) <= 0.0f) continue;
         indices_.insert(indices_.end(), {a, b, c});
     }
 }

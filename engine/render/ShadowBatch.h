@@ -21,9 +21,11 @@ public:
     static bool Fits(const Mesh& mesh) { return !mesh.indices.empty() && mesh.vertices.size() <= kMaxVertices; }
 
     void Clear();
-    // Appends one copy of mesh placed by model. Triangles keep their outward winding under a
-    // mirroring placement (negative scale), so back-face culling still removes the far side.
-    void Add(const std::shared_ptr<const Mesh>& mesh, const Mat4& model);
+    // Appends the triangles of one copy of mesh placed by model that face towardLight (the way
+    // back to a directional light): the ones the shadow pass would cull are left out here, where
+    // leaving them out costs a dot product instead of the rasteriser's set-up. Winding stays
+    // outward under a mirroring placement (negative scale).
+    void Add(const std::shared_ptr<const Mesh>& mesh, const Mat4& model, const Vec3& towardLight);
 
     const std::vector<Vec3>& positions() const { return positions_; }
     const std::vector<uint32_t>& indices() const { return indices_; }  // three per triangle

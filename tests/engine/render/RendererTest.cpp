@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/ShadowBatch.h"
 
 using namespace engine;
 
@@ -64,6 +65,13 @@ GameObject* AddShape(Engine& e, PrimitiveType type, const Vec3& at, const Vec3& 
 }
 
 int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
+
+// Triangles of a small caster's shadow: the ones of its mesh at detail that face the sun.
+long long SunFacingTriangles(PrimitiveType type, int detail, GameObject* caster, GameObject* sun) {
+    ShadowBatch batch;
+    batch.Add(Mesh::Primitive(type, detail), caster->transform()->localToWorldMatrix(), -sun->transform()->forward());
+    return (long long)batch.triangleCount();
+}
 }  // namespace
 
 TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
@@ -123,26 +131,28 @@ TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNe
     // Two spheres of different materials close to the camera: full detail and two runs on
     // screen, but a few shadow-map texels across (the map spans the 60 m of shadows, some 15 cm a
     // texel), so one draw of the six-cornered stand-in.
+    long long coarse = 0;
     for (float x : {-0.8f, 0.8f}) {
         GameObject* ball = AddBox(*engine, {x, 0, 2}, Solid({x < 0 ? 1.0f : 0.0f, 0, 1, 1}));
         ball->GetComponent<MeshFilter>()->mesh = PrimitiveType::Sphere;
+        coarse += SunFacingTriangles(PrimitiveType::Sphere, kPrimitiveDetailLevels, ball, sun);
     }
     engine->Frame(1.0f / 60);
     const long long fine = (long long)Mesh::Primitive(PrimitiveType::Sphere, 0)->triangleCount();
-    const long long coarse = (long long)Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels)->triangleCount();
-    ASSERT_GT(fine, coarse);
+    ASSERT_GT(fine, (long long)Mesh::Primitive(PrimitiveType::Sphere, kPrimitiveDetailLevels)->triangleCount());
+    ASSERT_GT(coarse, 0);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
     EXPECT_EQ(renderer->stats().triangles, 2 * fine);
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
-    EXPECT_EQ(renderer->stats().shadowTriangles, 2 * coarse);
+    EXPECT_EQ(renderer->stats().shadowTriangles, coarse);  // the stand-in's sides that face the sun
 
     // A run-time mesh has no coarser copies: its shadow uses it as it is.
     auto custom = std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Sphere, 0));
     GameObject* own = AddBox(*engine, {0, 1.0f, 2.5f});
     own->GetComponent<MeshFilter>()->SetMesh(custom);
     engine->Frame(1.0f / 60);
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);
-    EXPECT_EQ(renderer->stats().shadowTriangles, 2 * coarse + fine);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 2);  // too big for the batch: instanced, culled by the rasteriser
+    EXPECT_EQ(renderer->stats().shadowTriangles, coarse + fine);
 }
 
 // A pebble under a texel casts nothing; a long thin pole still casts, as the coarsest stand-in
@@ -158,12 +168,13 @@ TEST_F(OffscreenRender, CastersUnderATexelAreLeftOutAndThinPolesUseTheCoarsestSt
     EXPECT_EQ(renderer->stats().instances, 1);
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
 
-    AddShape(*engine, PrimitiveType::Cylinder, {1, 0, 8}, {0.1f, 4, 0.1f});
+    GameObject* pole = AddShape(*engine, PrimitiveType::Cylinder, {1, 0, 8}, {0.1f, 4, 0.1f});
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().instances, 2);
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
-    EXPECT_EQ(renderer->stats().shadowTriangles,
-              (long long)Mesh::Primitive(PrimitiveType::Cylinder, kShadowDetailLevels - 1)->triangleCount());
+    long long coarsest = SunFacingTriangles(PrimitiveType::Cylinder, kShadowDetailLevels - 1, pole, sun);
+    ASSERT_LT(coarsest, SunFacingTriangles(PrimitiveType::Cylinder, kShadowDetailLevels - 2, pole, sun));
+    EXPECT_EQ(renderer->stats().shadowTriangles, coarsest);
 }
 
 // A person-sized capsule standing on lit ground, the sun behind it at 45 degrees: its shadow, drawn

@@ -27,9 +27,26 @@ TEST(ShadowBatch, KeepsOnlyTheDistinctCornersOfAShape) {
     ShadowBatch batch;
     auto box = Mesh::Primitive(PrimitiveType::Box);
     ASSERT_EQ(box->vertices.size(), 24u);  // four per face, for the normals
-    batch.Add(box, Mat4(1.0f));
+    batch.Add(box, Mat4(1.0f), {1, 2, 3});
     EXPECT_EQ(batch.positions().size(), 8u);
-    EXPECT_EQ(batch.triangleCount(), box->triangleCount());
+}
+
+TEST(ShadowBatch, KeepsOnlyTheTrianglesThatFaceTheLight) {
+    struct Case {
+        Vec3 towardLight;
+        size_t triangles;
+    };
+    // Straight above: the top face; from a corner: the three faces around it; edge-on faces drop.
+    for (const Case& c : {Case{{0, 1, 0}, 2}, Case{{1, 1, 1}, 6}, Case{{0, 1, 1}, 4}}) {
+        ShadowBatch batch;
+        batch.Add(Mesh::Primitive(PrimitiveType::Box), Mat4(1.0f), c.towardLight);
+        EXPECT_EQ(batch.triangleCount(), c.triangles) << c.towardLight.x << " " << c.towardLight.y << " " << c.towardLight.z;
+        EXPECT_GT(OutwardWinding(batch, 0, batch.indices().size(), Vec3(0.0f)), 0);
+        const auto& p = batch.positions();
+        const auto& idx = batch.indices();
+        for (size_t t = 0; t < idx.size(); t += 3)
+            EXPECT_GT(glm::dot(glm::cross(p[idx[t + 1]] - p[idx[t]], p[idx[t + 2]] - p[idx[t]]), c.towardLight), 0);
+    }
 }
 
 TEST(ShadowBatch, PlacesCopiesInWorldSpaceAndWindsThemOutwardEvenWhenMirrored) {
@@ -37,9 +54,12 @@ TEST(ShadowBatch, PlacesCopiesInWorldSpaceAndWindsThemOutwardEvenWhenMirrored) {
     auto box = Mesh::Primitive(PrimitiveType::Box);
     Mat4 moved = glm::scale(glm::translate(Mat4(1.0f), {10, 0, -4}), {2, 1, 1});
     Mat4 mirrored = glm::scale(glm::translate(Mat4(1.0f), {-6, 1, 0}), {-1, 1, 1});
-    batch.Add(box, moved);
+    const Vec3 towardLight{1, 2, 3};  // three faces of each copy face it
+    batch.Add(box, moved, towardLight);
     size_t second = batch.indices().size();
-    batch.Add(box, mirrored);
+    batch.Add(box, mirrored, towardLight);
+    EXPECT_EQ(second, 18u);
+    EXPECT_EQ(batch.indices().size(), 36u) << "a mirrored copy keeps the faces that face the light";
     ASSERT_EQ(batch.positions().size(), 16u);
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_NEAR(std::abs(batch.positions()[i].x - 10), 1.0f, 1e-5f);  // 2 m wide around x = 10
@@ -57,14 +77,14 @@ TEST(ShadowBatch, DropsTrianglesThatCollapseAndFollowsEditsOfTheMesh) {
     mesh->vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{1, 1, 0}}, {{0, 1, 0}}, {{1, 1, 0}}, {{0, 0, 0}}, {{1, 0, 0}}};
     mesh->indices = {0, 1, 2, 5, 4, 3, 0, 6, 1};
     ShadowBatch batch;
-    batch.Add(mesh, Mat4(1.0f));
+    batch.Add(mesh, Mat4(1.0f), {0, 0, 1});  // the quad's front
     EXPECT_EQ(batch.positions().size(), 4u);
     EXPECT_EQ(batch.triangleCount(), 2u);
 
     mesh->indices = {0, 1, 2};
     mesh->MarkChanged();
     batch.Clear();
-    batch.Add(mesh, Mat4(1.0f));
+    batch.Add(mesh, Mat4(1.0f), {0, 0, 1});
     EXPECT_EQ(batch.triangleCount(), 1u);
 }
 
