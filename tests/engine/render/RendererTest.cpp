@@ -66,6 +66,14 @@ GameObject* AddShape(Engine& e, PrimitiveType type, const Vec3& at, const Vec3& 
 
 int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
 
+// A directional light with shadows (their default strength, 0.8), turned by euler degrees.
+GameObject* AddSun(Engine& e, const Vec3& euler) {
+    GameObject* sun = e.CreateGameObject("Sun");
+    sun->transform()->setEulerAngles(euler);
+    sun->AddComponent<Light>();
+    return sun;
+}
+
 // Triangles of a small caster's shadow: the ones of its mesh at detail that face the sun.
 long long SunFacingTriangles(PrimitiveType type, int detail, GameObject* caster, GameObject* sun) {
     ShadowBatch batch;
@@ -104,9 +112,7 @@ TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
 TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) {
     REQUIRE_GL();
     Load(kCameraOnly);
-    GameObject* sun = engine->CreateGameObject("Sun");
-    sun->transform()->setEulerAngles({60, 20, 0});
-    sun->AddComponent<Light>();
+    AddSun(*engine, {60, 20, 0});
     AddBox(*engine, {0, 0, 10});
     GameObject* far = AddBox(*engine, {0, 0, 400});  // seen, but far past the 60 m of shadows
     far->transform()->setLocalScale({20, 20, 20});
@@ -125,9 +131,7 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
 TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
     REQUIRE_GL();
     Load(kCameraOnly);
-    GameObject* sun = engine->CreateGameObject("Sun");
-    sun->transform()->setEulerAngles({60, 20, 0});
-    sun->AddComponent<Light>();
+    GameObject* sun = AddSun(*engine, {60, 20, 0});
     // Two spheres of different materials close to the camera: full detail and two runs on
     // screen, but a few shadow-map texels across (the map spans the 60 m of shadows, some 15 cm a
     // texel), so one draw of the six-cornered stand-in.
@@ -160,9 +164,7 @@ TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNe
 TEST_F(OffscreenRender, CastersUnderATexelAreLeftOutAndThinPolesUseTheCoarsestStandIn) {
     REQUIRE_GL();
     Load(kCameraOnly);
-    GameObject* sun = engine->CreateGameObject("Sun");
-    sun->transform()->setEulerAngles({60, 20, 0});
-    sun->AddComponent<Light>();
+    GameObject* sun = AddSun(*engine, {60, 20, 0});
     AddShape(*engine, PrimitiveType::Sphere, {0, -1, 6}, Vec3(0.1f));
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->stats().instances, 1);
@@ -182,9 +184,7 @@ TEST_F(OffscreenRender, CastersUnderATexelAreLeftOutAndThinPolesUseTheCoarsestSt
 TEST_F(OffscreenRender, APersonSizedCasterShadowsTheGroundInFrontOfIt) {
     REQUIRE_GL();
     Load(kCameraOnly);
-    GameObject* sun = engine->CreateGameObject("Sun");
-    sun->transform()->setEulerAngles({45, 180, 0});  // travelling down and towards the camera
-    sun->AddComponent<Light>()->shadowStrength = 0.8f;
+    AddSun(*engine, {45, 180, 0});  // travelling down and towards the camera
     auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
     AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);              // top at y = -2
     AddShape(*engine, PrimitiveType::Capsule, {0, -1.1f, 10}, {0.5f, 0.9f, 0.5f}, grey);  // 1.8 m tall
@@ -424,9 +424,7 @@ struct ShadowStage {
     Renderer& renderer;
     explicit ShadowStage(Engine& e, Renderer& r) : engine(e), renderer(r) {
         Camera::main()->transform()->setEulerAngles({45, 0, 0});
-        GameObject* sun = e.CreateGameObject("Sun");
-        sun->transform()->setEulerAngles({90, 0, 0});
-        sun->AddComponent<Light>()->shadowStrength = 0.8f;
+        AddSun(e, {90, 0, 0});
         AddShape(e, PrimitiveType::Box, {0, -2.5f, 10}, {60, 1, 60}, Matte({0.8f, 0.8f, 0.8f, 1}));  // top at y = -2
     }
     int BrightnessAt(const Image& frame, const Vec3& world) {
