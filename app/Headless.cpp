@@ -4,7 +4,7 @@
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
-#include "engine/services/Application.h"
+#include "engine/platform/Application.h"
 
 namespace app {
 

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
-#include "engine/services/Application.h"
-#include "engine/services/Screen.h"
 
 using namespace engine;
 

@@ -8,21 +8,17 @@
 #include "app/Headless.h"
 #include "app/Modules.h"
 #include "app/Options.h"
+#include "app/Windowed.h"
 #include "engine/content/Content.h"
 #include "engine/content/Dump.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/services/DataDir.h"
-#include "engine/services/Prefs.h"
-#ifdef QV_HAS_WINDOW
-#include "app/Windowed.h"
-#include "engine/render/RenderModule.h"
-#endif
-#ifdef QV_HAS_INPUT
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
-#endif
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/RenderModule.h"
 
 namespace {
 
@@ -70,7 +66,6 @@ int main(int argc, char** argv) {
     engine::Random::Seed(opt.seed ? *opt.seed : static_cast<unsigned long long>(std::time(nullptr)));
     app::RegisterAllTypes();
 
-#ifdef QV_HAS_INPUT
     // A bad script line is rejected before anything runs.
     std::optional<engine::InputScript> script;
     if (!opt.inputScript.empty()) {
@@ -78,25 +73,19 @@ int main(int argc, char** argv) {
         if (!parsed.ok()) return Fail(parsed.error->message(), 2);
         script = std::move(parsed.script);
     }
-#else
-    if (!opt.inputScript.empty() || !opt.recordFile.empty()) return Fail("this build has no input kit", 2);
-#endif
 
     engine::Engine engine;
     app::InstallServices(engine, opt.headless);
-#ifdef QV_HAS_INPUT
     if (script) engine::PlayInputScript(engine, std::move(*script));
     if (!opt.recordFile.empty()) {
         std::string err;
         if (!engine::RecordInput(engine, opt.recordFile, &err)) return Fail("cannot record to '" + opt.recordFile + "': " + err, 2);
     }
-#endif
     std::optional<app::Autoplay> autoplay;
     if (opt.autoplay) autoplay.emplace(engine, opt.autoplayLevels);
     engine::SceneManager::LoadScene(opt.scene);
 
     int result = 0;
-#ifdef QV_HAS_WINDOW
     if (!opt.headless) {
         result = app::RunWindowed(engine, opt);
     } else if (!opt.screenshot.empty()) {
@@ -110,15 +99,8 @@ int main(int argc, char** argv) {
     } else {
         result = app::RunHeadless(engine, opt);
     }
-#else
-    if (!opt.screenshot.empty()) return Fail("this build has no renderer for --screenshot", 2);
-    if (!opt.headless) engine::Log::Info("This build has no window; running headless");
-    result = app::RunHeadless(engine, opt);
-#endif
 
-#ifdef QV_HAS_INPUT
     if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
-#endif
     if (autoplay && result == 0) result = autoplay->exitCode();
     if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
     return result;

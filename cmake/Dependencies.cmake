@@ -3,7 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(yaml-cpp CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
-find_package(CLI11 CONFIG QUIET)
+find_package(CLI11 CONFIG REQUIRED)
 find_package(glm CONFIG QUIET)
 
 if(NOT TARGET glm::glm)
@@ -11,18 +11,22 @@ if(NOT TARGET glm::glm)
   add_library(glm::glm ALIAS glm_headers)
 endif()
 
-pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Bullet's config file has broken relative paths: use the module.
-find_package(Bullet QUIET MODULE)
+find_package(Bullet REQUIRED MODULE)
 
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation)
 find_library(RECAST_LIB Recast)
 find_library(DETOUR_LIB Detour)
 find_library(DETOURCROWD_LIB DetourCrowd)
 
-find_package(SDL2 CONFIG QUIET)
-pkg_check_modules(EPOXY QUIET IMPORTED_TARGET epoxy)
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 
-find_package(GTest QUIET)
-find_package(benchmark QUIET)
+if(QV_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(QV_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/ads/AdSdk.h"
+#include "engine/ads/RateDialog.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/services/AdSdk.h"
-#include "engine/services/MainThreadQueue.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/RateDialog.h"
+#include "engine/platform/MainThreadQueue.h"
+#include "engine/platform/Prefs.h"
 #include "game/GameModule.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/AdPublisherSettings.h"

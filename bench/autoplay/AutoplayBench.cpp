@@ -16,9 +16,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/services/Application.h"
-#include "engine/services/DataDir.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/Prefs.h"
 #include "game/bot/AutoplayBot.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Prefs.h"
 
 using namespace engine;
 

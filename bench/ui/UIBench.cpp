@@ -6,7 +6,7 @@
 #include "BenchFloor.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

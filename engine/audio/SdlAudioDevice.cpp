@@ -1,12 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
-#if QV_HAVE_SDL_AUDIO
 #include <SDL.h>
-#endif
 
 namespace engine {
 
-#if QV_HAVE_SDL_AUDIO
 namespace {
 
 class SdlAudioDevice final : public AudioDevice {
@@ -61,13 +58,5 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(const AudioConfig& config, std
     return device;
 }
 
-#else
-
-std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(const AudioConfig&, std::string* reason) {
-    if (reason) *reason = "this build has no SDL audio";
-    return nullptr;
-}
-
-#endif
 
 }  // namespace engine

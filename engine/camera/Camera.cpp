@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/physics/internal/BulletWorld.h"
+#include "internal/BulletWorld.h"
 
 namespace engine {
 

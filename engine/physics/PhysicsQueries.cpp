@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
+#include "internal/BulletWorld.h"
 
 namespace engine {
 

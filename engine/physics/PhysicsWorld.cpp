@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/physics/internal/BulletWorld.h"
+#include "internal/BulletWorld.h"
 
 namespace engine {
 

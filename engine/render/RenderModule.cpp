@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/ColliderPointer.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,7 +11,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sources.h"
-#include "engine/services/Screen.h"
 
 namespace engine {
 
@@ -66,7 +65,6 @@ bool InstallRender(Engine& engine, const RenderOptions& options) {
     // Layout and cameras use the drawable size from the first frame on (the UI lays out before rendering).
     Screen::SetSize(r.window().drawableWidth(), r.window().drawableHeight());
     Log::Info("renderer: " + r.window().glDescription() + " (" + r.window().videoDriver() + ")");
-    InstallColliderPointer(engine);
     Engine* e = &engine;
     r.AddSource([e](DrawList& list, Font&) { GatherEffects(*e, list); });
     auto ui = std::make_shared<UISource>();

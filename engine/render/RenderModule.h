@@ -12,8 +12,8 @@ void RegisterRenderTypes();
 
 // Opens the window (or the offscreen surface), makes the GL renderer this engine's Renderer
 // service and draws every frame in FramePhase::Render: the scene, effects, the UI and the
-// screen-transition cover. Also installs the collider pointer (ColliderPointer.h). False and one error line when no GL
-// context can be made (no display, no driver); the engine then runs on without drawing.
+// screen-transition cover. False and one error line when no GL context can be made (no display,
+// no driver); the engine then runs on without drawing.
 bool InstallRender(Engine& engine, const RenderOptions& options);
 
 // Writes the last rendered frame as PNG (with drawEveryFrame off: draws the current state first);

@@ -16,11 +16,11 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ShadowBatch.h"
-#include "engine/render/gl/Shaders.h"
-#include "engine/services/Screen.h"
+#include "gl/Shaders.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/ScreenTransition.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sources.h"
-#include "engine/services/ScreenTransition.h"
-#include "engine/services/Screen.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

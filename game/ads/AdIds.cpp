@@ -5,7 +5,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/services/Application.h"
+#include "engine/platform/Application.h"
 #include "game/ads/AdPublisherSettings.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/services/AdSdk.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Screen.h"
 #include "game/ads/AdIds.h"
 
 namespace game {

@@ -5,12 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ads/AdFormats.h"
+#include "engine/ads/AdTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Ref.h"
-#include "engine/services/AdFormats.h"
-#include "engine/services/AdTypes.h"
-#include "engine/services/MainThreadQueue.h"
+#include "engine/platform/MainThreadQueue.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/AdmobScript.h"
 #include "game/core/AdHooks.h"

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
+#include "engine/ads/AdTypes.h"
+#include "engine/ads/RateDialog.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/services/AdTypes.h"
-#include "engine/services/RateDialog.h"
 #include "game/ads/APKFor.h"
 #include "game/ads/BannerType.h"
 

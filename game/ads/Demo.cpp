@@ -1,9 +1,9 @@
 #include "game/ads/Demo.h"
 
+#include "engine/ads/AdTypes.h"
 #include "engine/core/Log.h"
-#include "engine/services/AdTypes.h"
-#include "game/ads/Ads.h"
 #include "game/ads/AdmobScript.h"
+#include "game/ads/Ads.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/frontend/LevelSelection.h"
 
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/ScreenTransition.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "game/frontend/MenuSound.h"
 #include "game/presentation/AdsCall.h"

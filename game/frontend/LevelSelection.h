@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/TransitionSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/services/TransitionSettings.h"
 
 namespace engine::ui {
 class Button;

@@ -1,11 +1,11 @@
 #include "game/frontend/MainMenu.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/Screen.h"
-#include "engine/services/ScreenTransition.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
 #include "game/frontend/MenuSound.h"
 #include "game/presentation/AdsCall.h"
 

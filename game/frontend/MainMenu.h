@@ -2,9 +2,9 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/TransitionSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/services/TransitionSettings.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/frontend/SaveLoadData.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDir.h"
 #include "engine/serialization/Nrbf.h"
-#include "engine/services/DataDir.h"
 #include "game/frontend/AtomicFile.h"
 #include "game/frontend/GameDataGraph.h"
 

@@ -1,7 +1,7 @@
 #include "game/frontend/SaveManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/frontend/SaturatingAdd.h"

@@ -1,8 +1,8 @@
 #include "game/frontend/Splash.h"
 
-#include "engine/services/Application.h"
-#include "engine/services/Screen.h"
-#include "engine/services/ScreenTransition.h"
+#include "engine/content/ScreenTransition.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/content/TransitionSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "engine/services/TransitionSettings.h"
 
 namespace game {
 

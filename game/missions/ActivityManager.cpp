@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Prefs.h"
 #include "game/missions/Activity.h"
 
 namespace game {

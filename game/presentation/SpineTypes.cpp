@@ -1,9 +1,9 @@
 #include "game/presentation/SpineTypes.h"
 
 #include "engine/audio/AudioModule.h"
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/services/ScreenTransition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -4,14 +4,14 @@
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/ScreenTransition.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/content/TransitionSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/services/TransitionSettings.h"
 #include "game/core/IGameManagerInit.h"
 #include "game/core/IUpdateOptimizer.h"
 

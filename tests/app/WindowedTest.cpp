@@ -10,9 +10,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderModule.h"
-#include "engine/services/Application.h"
 
 using namespace engine;
 

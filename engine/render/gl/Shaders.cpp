@@ -1,4 +1,4 @@
-#include "engine/render/gl/Shaders.h"
+#include "gl/Shaders.h"
 
 namespace engine::gl {
 

@@ -1,12 +1,13 @@
 #include "RenderFixture.h"
 #include "engine/content/SceneManager.h"
+#include "engine/content/ScreenTransition.h"
+#include "engine/content/TransitionSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsModule.h"
-#include "engine/services/ScreenTransition.h"
-#include "engine/services/TransitionSettings.h"
+#include "engine/picking/ColliderPointer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIModule.h"
 
@@ -170,6 +171,7 @@ TEST_F(UIOverlay, APressOnAColliderReachesItsComponentsUnlessTheUITakesIt) {
     RegisterPhysicsTypes();
     InstallPhysics(*engine);
     InstallInput(*engine);
+    InstallColliderPointer(*engine);
     Load(kClickable);
     GameObject* target = engine->Find("Target");
     ASSERT_NE(target, nullptr);

@@ -12,7 +12,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UISystem.h"
 

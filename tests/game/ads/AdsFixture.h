@@ -8,16 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ads/AdFormats.h"
+#include "engine/ads/AdSdk.h"
+#include "engine/ads/RateDialog.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/services/AdFormats.h"
-#include "engine/services/AdSdk.h"
-#include "engine/services/Application.h"
-#include "engine/services/Prefs.h"
-#include "engine/services/RateDialog.h"
-#include "engine/services/Screen.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Screen.h"
 #include "game/GameModule.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/AdPublisherSettings.h"

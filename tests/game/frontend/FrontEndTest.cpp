@@ -1,6 +1,6 @@
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Log.h"
-#include "engine/services/Application.h"
-#include "engine/services/ScreenTransition.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/BGM.h"

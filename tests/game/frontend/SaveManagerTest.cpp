@@ -2,7 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/GameModule.h"
 #include "game/frontend/PrefKeys.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/services/DataDir.h"
+#include "engine/platform/DataDir.h"
 
 // A fresh, empty data directory for one test; removed afterwards.
 class TempDataDir {

@@ -2,7 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Prefs.h"
 #include "game/GameModule.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"

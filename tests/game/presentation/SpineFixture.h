@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/services/Application.h"
-#include "engine/services/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
 #include "game/GameModule.h"
 #include "game/missions/NumberOfEnemiyLeft.h"
 

@@ -1,7 +1,7 @@
 #include "game/presentation/UIManager.h"
 
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Log.h"
-#include "engine/services/ScreenTransition.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/ads/AdSdk.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraModule.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/Log.h"
 #include "engine/effects/EffectsModule.h"
 #include "engine/input/InputModule.h"
@@ -20,8 +22,6 @@
 #include "engine/physics/StaticGeometry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
-#include "engine/services/AdSdk.h"
-#include "engine/services/ScreenTransition.h"
 #include "engine/timeline/TimelineModule.h"
 #include "engine/ui/UIModule.h"
 #include "game/GameModule.h"

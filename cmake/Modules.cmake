@@ -1,0 +1,39 @@
+# How the libraries see each other's headers. Each engine folder, the game and the app get an
+# include root of their own under the build tree that holds only their public headers (links to
+# the sources, at the same "engine/<folder>/X.h" path), so a target sees exactly the headers of
+# what it links: including anything else fails to compile. Headers in a folder's subfolders
+# (internal/, gl/) stay private to its library, which includes them as "internal/X.h".
+
+# qv_stage_headers(TARGET HEADER...): TARGET's include root holds these headers (absolute paths).
+function(qv_stage_headers target)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})  # headers removed since the last configure must not linger
+  file(MAKE_DIRECTORY ${root})
+  foreach(h ${ARGN})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${h})
+    get_filename_component(dir ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${h} ${root}/${rel} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# qv_engine_module(NAME [PUBLIC libs...] [PRIVATE libs...]): the library engine_NAME from
+# engine/NAME: its .cpp files (subfolders included), its top-level headers public.
+function(qv_engine_module name)
+  cmake_parse_arguments(M "" "" "PUBLIC;PRIVATE" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/engine/${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  add_library(engine_${name} ${sources})
+  qv_stage_headers(engine_${name} ${headers})
+  target_include_directories(engine_${name} PRIVATE ${dir})
+  target_link_libraries(engine_${name} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
+  qv_warnings(engine_${name})
+endfunction()
+
+# Test fixtures shared across folders (and the fuzz streams the benchmarks reuse) are included as
+# "tests/<folder>/X.h" from this root, which holds the tests tree and nothing else.
+set(QV_TESTS_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include/tests)
+file(MAKE_DIRECTORY ${QV_TESTS_INCLUDE_ROOT})
+file(CREATE_LINK ${CMAKE_SOURCE_DIR}/tests ${QV_TESTS_INCLUDE_ROOT}/tests SYMBOLIC)
