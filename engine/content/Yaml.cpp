@@ -60,6 +60,10 @@ struct Line {
     std::string text; // without indentation and trailing comment/space
 };
 
+// Nesting deeper than this is refused: the parser, the trees it makes and their readers recurse
+// once per level, so an unbounded depth would overflow the stack.
+constexpr int kMaxDepth = kMaxNestingDepth;
+
 class Parser {
 public:
     explicit Parser(const std::string& src) { Split(src); }
@@ -76,8 +80,21 @@ public:
 private:
     [[noreturn]] void Fail(int line, int col, const std::string& what) const { throw Exception({line, col}, what); }
 
+    // One level of nesting for as long as it lives; fails past kMaxDepth.
+    struct Deeper {
+        Deeper(Parser& p, int line, int col) : p(p) {
+            if (++p.depth_ > kMaxDepth) {
+                --p.depth_;
+                p.Fail(line, col, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+            }
+        }
+        ~Deeper() { --p.depth_; }
+        Parser& p;
+    };
+
     void Split(const std::string& src) {
-        std::istringstream in(src);
+        // A UTF-8 byte-order mark (some editors write one) is not part of the first key.
+        std::istringstream in(src.compare(0, 3, "\xEF\xBB\xBF") == 0 ? src.substr(3) : src);
         std::string raw;
         int n = 0;
         for (; std::getline(in, raw); ++n) {
@@ -161,8 +178,14 @@ private:
     Ptr ParseBlock(int col, size_t off) {
         const Line& l = lines_[cur_];
         std::string t = l.text.substr(off);
-        if (IsSeqItem(t)) return ParseSequence(col, off);
-        if (KeyColon(t) != std::string::npos) return ParseMap(col, off);
+        if (IsSeqItem(t)) {
+            Deeper guard(*this, l.number, col);
+            return ParseSequence(col, off);
+        }
+        if (KeyColon(t) != std::string::npos) {
+            Deeper guard(*this, l.number, col);
+            return ParseMap(col, off);
+        }
         // A scalar or flow collection standing alone.
         size_t line = cur_;
         Ptr n = ParseInline(t, l.number, col, line);
@@ -317,18 +340,20 @@ private:
                     case '\\': out += '\\'; break;
                     case '/': out += '/'; break;
                     case 'u': {
-                        if (i + 4 >= t.size()) Fail(line, col + int(i), "bad \\u escape");
-                        unsigned cp = std::stoul(t.substr(i + 1, 4), nullptr, 16);
+                        unsigned cp = Hex4(t, i + 1, line, col);
                         i += 4;
-                        if (cp < 0x80) out += char(cp);
-                        else if (cp < 0x800) {
-                            out += char(0xC0 | (cp >> 6));
-                            out += char(0x80 | (cp & 0x3F));
-                        } else {
-                            out += char(0xE0 | (cp >> 12));
-                            out += char(0x80 | ((cp >> 6) & 0x3F));
-                            out += char(0x80 | (cp & 0x3F));
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            // A surrogate pair: the low half must follow as a second \u escape.
+                            if (i + 2 >= t.size() || t[i + 1] != '\\' || t[i + 2] != 'u')
+                                Fail(line, col + int(i) + 1, "a \\u escape of a high surrogate must be followed by its low half");
+                            unsigned lo = Hex4(t, i + 3, line, col);
+                            if (lo < 0xDC00 || lo > 0xDFFF) Fail(line, col + int(i) + 1, "bad \\u escape: not a low surrogate");
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                            i += 6;
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            Fail(line, col + int(i) - 5, "bad \\u escape: a low surrogate alone");
                         }
+                        AppendUtf8(out, cp);
                         break;
                     }
                     default: Fail(line, col + int(i), std::string("unknown escape \\") + t[i]);
@@ -338,6 +363,36 @@ private:
             out += c;
         }
         Fail(line, col + int(start), "a quoted string is not closed on its line");
+    }
+
+    // Four hex digits at t[at..at+3] (a \\u escape), or a located error.
+    unsigned Hex4(const std::string& t, size_t at, int line, int col) const {
+        unsigned v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            char h = at + k < t.size() ? t[at + k] : '\0';
+            int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            if (d < 0) Fail(line, col + int(at) - 2, "bad \\u escape: expected four hex digits, as in \\u00e9");
+            v = v * 16 + unsigned(d);
+        }
+        return v;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
     }
 
     // Flow collections, possibly over several lines.
@@ -370,6 +425,11 @@ private:
             Next();
             char c = text[pos];
             int l = LineNo(), col = Col();
+            if (c == '[' || c == '{') return Collection(c, l, col);
+            return Scalar(false);
+        }
+        Ptr Collection(char c, int l, int col) {
+            Deeper guard(*p, l, col);
             if (c == '[') {
                 auto n = std::make_shared<NodeData>();
                 n->kind = Kind::Sequence;
@@ -429,7 +489,7 @@ private:
                     p->Fail(LineNo(), Col(), "expected ',' or '}' in a mapping");
                 }
             }
-            return Scalar(false);
+            return nullptr;  // unreachable: c is '[' or '{'
         }
         Ptr Scalar(bool isKey) {
             int l = LineNo(), col = Col();
@@ -458,6 +518,7 @@ private:
 
     std::vector<Line> lines_;
     size_t cur_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace
