@@ -220,6 +220,13 @@ TEST_F(ContentLoader, PrefabsNestDeeperThanTheLimitAreRefused) {
     fs::remove_all(root);
 }
 
+TEST_F(ContentLoader, TenThousandNestedChildrenStopAtTheNestingLimit) {
+    std::string deep = "objects:\n  - name: A\n    children: ";
+    for (int i = 0; i < 10000; ++i) deep += "[{name: a, children: ";
+    EXPECT_EQ(LoadError(deep).rfind("bad.yaml:3:", 0), 0u) << LoadError(deep);
+    EXPECT_NE(LoadError(deep).find("nesting deeper than 256 levels"), std::string::npos);
+}
+
 TEST_F(ContentLoader, AFailedLoadLeavesNothingBehind) {
     size_t before = engine.loadedScenes().size();
     LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n  - name: B\n    components:\n      - type: Nope\n");
