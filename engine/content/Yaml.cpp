@@ -93,26 +93,39 @@ private:
     };
 
     void Split(const std::string& src) {
+        if (src.compare(0, 2, "\xFE\xFF") == 0 || src.compare(0, 2, "\xFF\xFE") == 0)
+            Fail(0, 0, "the file is UTF-16; save it as UTF-8");
         // A UTF-8 byte-order mark (some editors write one) is not part of the first key.
         std::istringstream in(src.compare(0, 3, "\xEF\xBB\xBF") == 0 ? src.substr(3) : src);
         std::string raw;
         int n = 0;
         for (; std::getline(in, raw); ++n) {
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            if (!raw.empty() && raw.back() == '\r' && !in.eof()) raw.pop_back();  // CR LF; a lone CR is refused below
+            for (size_t k = 0; k < raw.size(); ++k)
+                if ((static_cast<unsigned char>(raw[k]) < 0x20 && raw[k] != '\t') || raw[k] == '\x7f')
+                    Fail(n, int(k), "a control character (byte " + std::to_string(static_cast<unsigned char>(raw[k])) + ") in the text");
             size_t i = 0;
             while (i < raw.size() && raw[i] == ' ') ++i;
             if (i < raw.size() && raw[i] == '\t') Fail(n, int(i), "tabs cannot indent YAML; use spaces");
             std::string rest = StripComment(raw.substr(i), n, int(i));
             if (rest.empty()) continue;
-            if (i == 0 && (rest == "---" || rest.rfind("--- ", 0) == 0)) continue;
-            if (i == 0 && rest == "...") break;
+            if (i == 0 && (rest == "---" || rest.rfind("--- ", 0) == 0)) {
+                if (rest != "---") Fail(n, 4, "put the document on the lines after '---'");
+                if (!lines_.empty()) Fail(n, 0, "a file holds one document; this '---' starts a second");
+                continue;
+            }
+            if (i == 0 && (rest == "..." || rest.rfind("... ", 0) == 0)) {
+                if (rest != "...") Fail(n, 4, "nothing may follow '...' on its line");
+                break;
+            }
             if (rest[0] == '%') Fail(n, int(i), "YAML directives are not supported");
             lines_.push_back({n, int(i), rest});
         }
     }
 
-    static std::string StripComment(const std::string& s, int, int) {
+    std::string StripComment(const std::string& s, int line, int col) const {
         char quote = 0;
+        int flow = 0;  // [ and { open on this line, outside quotes
         for (size_t i = 0; i < s.size(); ++i) {
             char c = s[i];
             if (quote) {
@@ -127,11 +140,28 @@ private:
                 }
                 continue;
             }
-            // Apostrophes inside plain text ("Don't fall") do not open a quote.
-            if (c == '"' || (c == '\'' && (i == 0 || std::string(" [{,:-(").find(s[i - 1]) != std::string::npos))) quote = c;
+            // A quote opens only where a value starts; inside plain text ("Don't fall",
+            // Hint("x")) it is an ordinary character, and " #" there starts a comment as in YAML.
+            if ((c == '"' || c == '\'') && ValueStartsAt(s, i, flow)) quote = c;
+            else if ((c == '[' || c == '{') && (flow > 0 || ValueStartsAt(s, i, flow))) ++flow;
+            else if ((c == ']' || c == '}') && flow > 0) --flow;
             else if (c == '#' && (i == 0 || s[i - 1] == ' ')) return RTrim(s.substr(0, i));
+            // YAML reads a tab as a space in some places and as text in others: only spaces.
+            else if (c == '\t') Fail(line, col + int(i), "a tab outside quotes; use spaces");
         }
         return RTrim(s);
+    }
+    // Whether a value may begin at s[i]: the line's start, after ": " or a "- " that itself stands
+    // where a value may begin, and inside [...] or {...} (flow > 0) also after "[", "{" and ",".
+    static bool ValueStartsAt(const std::string& s, size_t i, int flow) {
+        size_t j = i;
+        while (j > 0 && s[j - 1] == ' ') --j;
+        if (j == 0) return true;
+        char p = s[j - 1];
+        if (flow > 0 && (p == '[' || p == '{' || p == ',')) return true;
+        if (j == i) return false;  // no space before: inside a word
+        if (p == ':') return true;
+        return p == '-' && ValueStartsAt(s, j - 1, flow);
     }
     static std::string RTrim(std::string s) {
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -310,6 +340,9 @@ private:
         auto n = std::make_shared<NodeData>();
         n->mark = {line, col};
         if (v.empty() || v == "~" || v == "null" || v == "Null" || v == "NULL") return n;
+        // Characters YAML reserves at the start of a plain value.
+        if (std::string(",]}@`%").find(v[0]) != std::string::npos || v == "?" || v.rfind("? ", 0) == 0)
+            Fail(line, col, std::string("a plain value cannot start with '") + v[0] + "'; put it in quotes");
         n->kind = Kind::Scalar;
         n->scalar = v;
         return n;
@@ -441,10 +474,17 @@ private:
                     return n;
                 }
                 for (;;) {
+                    Next();
+                    if (text[pos] == ',') p->Fail(LineNo(), Col(), "an empty entry in a [...] list");
                     n->items.push_back(Value());
                     Next();
                     if (text[pos] == ',') {
                         ++pos;
+                        Next();
+                        if (text[pos] == ']') {  // a trailing comma
+                            ++pos;
+                            return n;
+                        }
                         continue;
                     }
                     if (text[pos] == ']') {
@@ -480,6 +520,11 @@ private:
                     Next();
                     if (text[pos] == ',') {
                         ++pos;
+                        Next();
+                        if (text[pos] == '}') {  // a trailing comma
+                            ++pos;
+                            return n;
+                        }
                         continue;
                     }
                     if (text[pos] == '}') {
@@ -509,7 +554,9 @@ private:
             while (pos < text.size()) {
                 char d = text[pos];
                 if (d == ',' || d == ']' || d == '}' || d == '[' || d == '{') break;
-                if (d == ':' && (isKey || pos + 1 == text.size() || text[pos + 1] == ' ')) break;
+                if (d == ':' && (pos + 1 == text.size() || std::string(" ,]}").find(text[pos + 1]) != std::string::npos)) break;
+                // "{a:1}" is one key "a:1" to YAML, which is never what was meant: refuse it.
+                if (d == ':' && isKey) p->Fail(LineNo(), Col(), "put a space after ':' in a {...} mapping");
                 ++pos;
             }
             return p->Plain(RTrim(text.substr(start, pos - start)), l, col);

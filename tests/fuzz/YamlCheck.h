@@ -61,8 +61,8 @@ inline std::string Check(const std::string& text) {
             return "refused at " + std::to_string(e.mark.line) + ":" + std::to_string(e.mark.column) + " outside the text: " + e.msg;
         return "";
     }
-    if (!(ours.IsNull() && ours.Mark().line < 0))  // an empty document has no place
-        if (auto w = MarksInside(ours, lines); !w.empty()) return w;
+    if (ours.IsNull() && ours.Mark().line < 0) return "";  // an empty document (yaml-cpp's reading of one varies)
+    if (auto w = MarksInside(ours, lines); !w.empty()) return w;
     YAML::Node theirs;
     try {
         theirs = YAML::Load(text);

@@ -82,9 +82,11 @@ TEST(YamlEquivalence, EveryYamlFileInTheRepositoryReadsAsYamlCppReadsIt) {
             EXPECT_EQ(Compare(ours, theirs, ""), "") << file;
             ++compared;
         } catch (const engine::yaml::Exception& e) {
-            // Only deliberate refusals (fixtures of errors), each with its place.
+            // Only deliberate refusals (fixtures of errors, fuzz seeds), each with its place.
             EXPECT_GE(e.mark.line, 0) << file << ": " << e.msg;
-            EXPECT_NE(file.string().find("fixtures"), std::string::npos) << file << ":" << e.mark.line + 1 << ": " << e.msg;
+            const std::string f = file.string();
+            EXPECT_TRUE(f.find("/fixtures/") != std::string::npos || f.find("/tests/fuzz/corpus/") != std::string::npos)
+                << file << ":" << e.mark.line + 1 << ": " << e.msg;
         }
     }
     EXPECT_GT(compared, 50);

@@ -60,6 +60,15 @@ TEST(Yaml, EscapesInDoubleQuotes) {
     EXPECT_EQ(yaml::Load("a: \"\\ud83d\\ude00\"\n")["a"].Scalar(), "\xf0\x9f\x98\x80");
 }
 
+TEST(Yaml, QuotesOpenOnlyWhereAValueStartsAndTrailingCommasClose) {
+    yaml::Node doc = yaml::Load("say: Hint(\"go #2\")\nword: Don't \"stop\"\nlist: [1, 'a, b', 2, ]\nmap: {a: 1, b: 2, }\n");
+    EXPECT_EQ(doc["say"].Scalar(), "Hint(\"go") << "' #' inside plain text starts a comment, as in YAML";
+    EXPECT_EQ(doc["word"].Scalar(), "Don't \"stop\"");
+    ASSERT_EQ(doc["list"].size(), 3u);
+    EXPECT_EQ(doc["list"][1].Scalar(), "a, b");
+    EXPECT_EQ(doc["map"].size(), 2u);
+}
+
 TEST(Yaml, AByteOrderMarkIsNotPartOfTheFirstKey) {
     yaml::Node doc = yaml::Load("\xEF\xBB\xBFobjects: 1\nnext: 2\n");
     EXPECT_EQ(doc["objects"].Scalar(), "1");
@@ -95,6 +104,18 @@ TEST(Yaml, MistakesNameTheirLineAndColumn) {
         {"a:\n  b: 1\n c: 2\n", "3:2: bad indentation in a mapping"},
         {"a: b: c\n", "1:4: a mapping cannot start on the line of its key; put it on the next line or use {...}"},
         {"- a\nb: 1\n", "2:1: unexpected text after the document (check the indentation)"},
+        // Text yaml-cpp would read otherwise than a designer means is refused, not guessed at.
+        {"a: 1\tb\n", "1:5: a tab outside quotes; use spaces"},
+        {"a: x\x01y\n", "1:5: a control character (byte 1) in the text"},
+        {"a: 1\rb: 2\n", "1:5: a control character (byte 13) in the text"},
+        {"\xFF\xFE" "a", "1:1: the file is UTF-16; save it as UTF-8"},
+        {"--- a: 1\n", "1:5: put the document on the lines after '---'"},
+        {"a: 1\n---\nb: 2\n", "2:1: a file holds one document; this '---' starts a second"},
+        {"a: 1\n... b\n", "2:5: nothing may follow '...' on its line"},
+        {"a: ,x\n", "1:4: a plain value cannot start with ','; put it in quotes"},
+        {"a: {b:1}\n", "1:6: put a space after ':' in a {...} mapping"},
+        {"a: [1, , 2]\n", "1:8: an empty entry in a [...] list"},
+        {"a: [b: 1]\n", "1:6: expected ',' or ']' in a list"},
         {"a: \"\\u00zz\"\n", "1:5: bad \\u escape: expected four hex digits, as in \\u00e9"},
         {"a: \"\\u12\"\n", "1:5: bad \\u escape: expected four hex digits, as in \\u00e9"},
         {"a: [\"x\\u\"]\n", "1:7: bad \\u escape: expected four hex digits, as in \\u00e9"},
