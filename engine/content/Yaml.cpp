@@ -99,6 +99,7 @@ private:
         std::istringstream in(src.compare(0, 3, "\xEF\xBB\xBF") == 0 ? src.substr(3) : src);
         std::string raw;
         int n = 0;
+        bool started = false;  // a "---" was seen
         for (; std::getline(in, raw); ++n) {
             if (!raw.empty() && raw.back() == '\r' && !in.eof()) raw.pop_back();  // CR LF; a lone CR is refused below
             for (size_t k = 0; k < raw.size(); ++k)
@@ -111,7 +112,8 @@ private:
             if (rest.empty()) continue;
             if (i == 0 && (rest == "---" || rest.rfind("--- ", 0) == 0)) {
                 if (rest != "---") Fail(n, 4, "put the document on the lines after '---'");
-                if (!lines_.empty()) Fail(n, 0, "a file holds one document; this '---' starts a second");
+                if (!lines_.empty() || started) Fail(n, 0, "a file holds one document; this '---' starts a second");
+                started = true;
                 continue;
             }
             if (i == 0 && (rest == "..." || rest.rfind("... ", 0) == 0)) {

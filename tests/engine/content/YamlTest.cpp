@@ -111,6 +111,7 @@ TEST(Yaml, MistakesNameTheirLineAndColumn) {
         {"\xFF\xFE" "a", "1:1: the file is UTF-16; save it as UTF-8"},
         {"--- a: 1\n", "1:5: put the document on the lines after '---'"},
         {"a: 1\n---\nb: 2\n", "2:1: a file holds one document; this '---' starts a second"},
+        {"---\n---\nb: 2\n", "2:1: a file holds one document; this '---' starts a second"},
         {"a: 1\n... b\n", "2:5: nothing may follow '...' on its line"},
         {"a: ,x\n", "1:4: a plain value cannot start with ','; put it in quotes"},
         {"a: {b:1}\n", "1:6: put a space after ':' in a {...} mapping"},
