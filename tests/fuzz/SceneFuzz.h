@@ -93,8 +93,8 @@ inline void RegisterTypes() {
 // Returns true when the text built a scene.
 inline bool BuildScene(const std::string& text) {
     RegisterTypes();
-    engine::Content::SetRoot(QV_FUZZ_CONTENT_DIR);
     engine::Engine engine;
+    engine::Content::SetRoot(QV_FUZZ_CONTENT_DIR);
     engine::Scene* scene = nullptr;
     try {
         scene = engine::Content::LoadSceneFromString(engine, text, "Fuzz", "fuzz.yaml");
