@@ -146,6 +146,17 @@ const EnumInfo* TypeRegistry::FindEnum(const std::type_info& t) const {
     return it == enums_.end() ? nullptr : it->second.get();
 }
 
+const EnumInfo* TypeRegistry::FindEnum(const std::string& name) const {
+    for (auto& [cpp, e] : enums_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+void TypeRegistry::LinkBases() {
+    for (auto& [n, t] : byName_)
+        if (!t->base && t->baseCpp) t->base = Find(*t->baseCpp);
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : byName_) out.push_back(t.get());
