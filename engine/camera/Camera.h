@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -34,5 +36,7 @@ public:
 };
 
 void RegisterCameraComponent();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kCameraComponentTypes = "CameraComponent";
 
 }  // namespace engine

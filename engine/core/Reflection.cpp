@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/EventList.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -201,12 +202,6 @@ std::string TypeRegistry::Nearest(const std::string& name, TypeKind kind) const 
 
 const TypeInfo* LookupTypeOf(const std::type_info& t) { return TypeRegistry::Get().Find(t); }
 
-void RegisterCoreTypes() {
-    auto& r = TypeRegistry::Get();
-    if (r.Find("GameObject")) return;
-    r.Plain<GameObject>("GameObject", TypeKind::GameObject).Method("SetActive", &GameObject::SetActive);
-    auto t = r.Component<Transform>("Transform");
-    t.info()->makeComponent = nullptr;  // every object has exactly one, made with it
-}
+void RegisterCoreTypes() { RunTypeRegistrars(kCoreTypes); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -416,5 +417,7 @@ void TypeRegistry::Enum(const std::string& name, std::vector<std::pair<std::stri
 
 // Registers GameObject, Transform and the other core types. Safe to call more than once.
 void RegisterCoreTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kCoreTypes = "Core";
 
 }  // namespace engine
