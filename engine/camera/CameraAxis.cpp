@@ -54,7 +54,8 @@ const TypeRegistrar registrar(kCameraTypes, "CameraAxis", [](TypeRegistry& r) {
         .Field("decelTime", &CameraAxis::decelTime)
         .Field("minValue", &CameraAxis::minValue)
         .Field("maxValue", &CameraAxis::maxValue)
-        .Field("wrap", &CameraAxis::wrap);
+        .Field("wrap", &CameraAxis::wrap)
+        .RunTimeMember(&CameraAxis::speed);
 });
 }  // namespace
 

@@ -97,9 +97,11 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     const std::type_info* baseCpp = nullptr;  // Base<B>(); base is set once B is registered (LinkBases)
     uint32_t callbackMask = 0;
-    // Records that are aggregates: how many members the C++ struct has (0 otherwise), so that a
-    // member left out of the registration shows.
+    // Records that are aggregates: how many members the C++ struct has (0 otherwise), and how
+    // many of them RunTimeMember declared not to be designer fields, so that a member left out of
+    // the registration by mistake shows.
     size_t aggregateMembers = 0;
+    size_t runTimeMembers = 0;
     std::vector<FieldInfo> fields;  // own fields, in the order the dump writes them
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> makeComponent;
@@ -132,6 +134,12 @@ public:
     }
     template <class B>
     TypeBuilder& Base();
+    // A member of a record that is run-time state, left out of the designer fields on purpose.
+    template <class M>
+    TypeBuilder& RunTimeMember(M T::*) {
+        ++t_->runTimeMembers;
+        return *this;
+    }
 
     template <class R>
     TypeBuilder& Method(const char* name, R (T::*fn)()) {
