@@ -35,6 +35,7 @@ public:
     void OnDisable() override;
 };
 
+// Registers Camera alone (what a renderer without the camera rigs needs). Idempotent.
 void RegisterCameraComponent();
 // The registrars the function above runs (engine/core/TypeRegistrar.h).
 inline constexpr std::string_view kCameraComponentTypes = "CameraComponent";
