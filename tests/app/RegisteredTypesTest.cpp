@@ -479,8 +479,26 @@ YAML::Node Distinct(const FieldType* t, void* current, const TypeInfo* probeType
         }
         case FieldKind::AssetRef: return {};
         case FieldKind::EventList: {
+            // A call to each of the probe's own methods, with an argument of the kind it takes.
             YAML::Node seq(YAML::NodeType::Sequence);
             seq.push_back("Target.SetActive(true)");
+            for (const MethodInfo& m : probeType->methods) {
+                std::string arg;
+                switch (m.arg) {
+                    case ArgKind::None: break;
+                    case ArgKind::Bool: arg = "false"; break;
+                    case ArgKind::Int: arg = "7"; break;
+                    case ArgKind::Float: arg = "2.5"; break;
+                    case ArgKind::String: arg = "\"a: b\""; break;
+                    case ArgKind::Enum: arg = TypeRegistry::Get().FindEnum(*m.argCpp)->values.back().first; break;
+                    case ArgKind::Object:
+                        if (*m.argCpp != typeid(GameObject) && *m.argCpp != typeid(Transform)) continue;
+                        arg = "Target";
+                        break;
+                    case ArgKind::Asset: continue;
+                }
+                seq.push_back("Probe:" + probeType->name + "." + m.name + "(" + arg + ")");
+            }
             return seq;
         }
         case FieldKind::Array: {
