@@ -1,5 +1,6 @@
 // The type registry as the game sets it up: every registrar runs, every field names a registered
-// type, and every component comes back from the dump with the fields it was loaded with.
+// type, no public member or record member is left out, and every component comes back from the
+// dump with the fields it was loaded with.
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
