@@ -266,22 +266,26 @@ bool DeclaredMembers(const TypeInfo* t, std::vector<std::string>& names, std::ma
     for (const Header& h : SourceHeaders()) {
         if (h.text.find("namespace " + ns + " {") == std::string::npos) continue;
         const std::string& code = h.code;
-        size_t at = std::string::npos;
-        std::smatch m;
+        size_t at = std::string::npos, headLength = 0;
+        bool isStruct = false;
         for (size_t from = 0; at == std::string::npos;) {
             size_t c = std::min(code.find("class " + name, from), code.find("struct " + name, from));
             if (c == std::string::npos) break;
             std::string window = code.substr(c, 400);
-            if (std::regex_search(window, m, head)) at = c;
+            if (std::smatch m; std::regex_search(window, m, head)) {
+                at = c;
+                headLength = size_t(m.length(0));
+                isStruct = m[1] == "struct";
+            }
             from = c + 1;
         }
         if (at == std::string::npos) continue;
-        size_t open = at + size_t(m.length(0)) - 1, close = open;
+        size_t open = at + headLength - 1, close = open;
         for (int depth = 0; close < code.size(); ++close) {
             if (code[close] == '{') ++depth;
             if (code[close] == '}' && --depth == 0) break;
         }
-        names = PublicDataMembers(code.substr(open + 1, close - open - 1), m[1] == "struct");
+        names = PublicDataMembers(code.substr(open + 1, close - open - 1), isStruct);
         std::regex as("(\\w+)\\s*(=[^;\\n]*|\\{[^;\\n]*\\})?;[^\\n]*registered as \"(\\w+)\"");
         if (h.text.find("registered as") != std::string::npos)
             for (auto it = std::sregex_iterator(h.text.begin(), h.text.end(), as); it != std::sregex_iterator(); ++it)
