@@ -1,5 +1,5 @@
-// Reading the largest shipped scene: our reader against yaml-cpp, with a pass over the text that
-// only counts its lines as the floor. Reported as ratios to the floor.
+// Reading the largest shipped scene (City.yaml) with our reader and with yaml-cpp. Floor: a copy
+// of the text and a count of its lines — not the same work, the least any reader must do.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "bench/common/Interleaved.h"
 #include "engine/content/Yaml.h"
 
 namespace {
@@ -22,25 +23,19 @@ const std::string& SceneText() {
     return text;
 }
 
-void BM_Floor_CountLines(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string copy = SceneText();
-        benchmark::DoNotOptimize(std::count(copy.begin(), copy.end(), '\n'));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SceneText().size()));
+void CountLines() {
+    std::string copy = SceneText();
+    benchmark::DoNotOptimize(std::count(copy.begin(), copy.end(), '\n'));
 }
 
 void BM_OurReader(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(engine::yaml::Load(SceneText()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SceneText().size()));
+    bench::Interleaved(state, 1, "us", 1e3, CountLines, [] { benchmark::DoNotOptimize(engine::yaml::Load(SceneText())); });
 }
 
 void BM_YamlCpp(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(YAML::Load(SceneText()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(SceneText().size()));
+    bench::Interleaved(state, 1, "us", 1e3, CountLines, [] { benchmark::DoNotOptimize(YAML::Load(SceneText())); });
 }
 
-BENCHMARK(BM_Floor_CountLines);
 BENCHMARK(BM_OurReader);
 BENCHMARK(BM_YamlCpp);
 
