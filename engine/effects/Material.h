@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ struct MaterialFloat {
     float value = 0;
 };
 
+// Pixels a material carries itself (textures inside imported model files): 8-bit RGBA, rows top
+// to bottom. Immutable once shared.
+struct MaterialPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool nearest = false;  // sampled without filtering (palette textures)
+};
+
 // Surface look, shared by renderers. Named float properties ("_Alpha", "_Panner", "_Flame")
 // are what game code animates; the renderer maps each to a visible effect. The asset is shared:
 // a change is seen by every renderer using it (Clone for a private copy).
@@ -21,6 +31,7 @@ class Material : public Asset {
 public:
     Color color{1, 1, 1, 1};
     std::string texture;  // sprite path under content/sprites, "" = none
+    std::shared_ptr<const MaterialPixels> pixels;  // when set, drawn instead of texture
     Color emission{0, 0, 0, 1};
     bool transparent = false;
     bool additive = false;

@@ -10,6 +10,7 @@
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sources.h"
 
 namespace engine {
@@ -51,6 +52,12 @@ void RegisterRenderTypes() {
     reg.Component<PostProcessVolume>("PostProcessVolume")
         .Field("profile", &PostProcessVolume::profile)
         .Field("weight", &PostProcessVolume::weight);
+
+    // Skinned bodies: the mesh and bones are set by the model that builds them.
+    reg.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Field("material", &SkinnedMeshRenderer::material)
+        .Field("castShadows", &SkinnedMeshRenderer::castShadows)
+        .Field("receiveShadows", &SkinnedMeshRenderer::receiveShadows);
 }
 
 bool InstallRender(Engine& engine, const RenderOptions& options) {
