@@ -355,12 +355,12 @@ private:
             auto m = std::make_shared<Material>();
             const auto& f = src.pbrMetallicRoughness.baseColorFactor;
             if (f.size() == 4)
-                m->color = Color(std::clamp(float(f[0]), 0.0f, 1.0f), std::clamp(float(f[1]), 0.0f, 1.0f),
-                                 std::clamp(float(f[2]), 0.0f, 1.0f), std::clamp(float(f[3]), 0.0f, 1.0f));
+                m->color = Color{std::clamp(float(f[0]), 0.0f, 1.0f), std::clamp(float(f[1]), 0.0f, 1.0f),
+                                 std::clamp(float(f[2]), 0.0f, 1.0f), std::clamp(float(f[3]), 0.0f, 1.0f)};
             if (src.emissiveFactor.size() == 3)
-                m->emission = Color(std::clamp(float(src.emissiveFactor[0]), 0.0f, 1.0f),
+                m->emission = Color{std::clamp(float(src.emissiveFactor[0]), 0.0f, 1.0f),
                                     std::clamp(float(src.emissiveFactor[1]), 0.0f, 1.0f),
-                                    std::clamp(float(src.emissiveFactor[2]), 0.0f, 1.0f), 1.0f);
+                                    std::clamp(float(src.emissiveFactor[2]), 0.0f, 1.0f), 1.0f};
             m->transparent = src.alphaMode == "BLEND";
             int t = src.pbrMetallicRoughness.baseColorTexture.index;
             if (t >= 0) m->pixels = Pixels(t, "material " + N(i));

@@ -16,11 +16,13 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/effects/Material.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ShadowBatch.h"
 #include "gl/Shaders.h"
+#include "gl/SkinnedShaders.h"
 
 namespace engine {
 namespace {
@@ -152,6 +154,7 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     uint32_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // skinned meshes: joints and weights, 8 floats a vertex
     GLsizei indexCount = 0;
 };
 }  // namespace
@@ -168,10 +171,16 @@ struct Renderer::Impl {
     FrameStats stats;
 
     // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, bits 2-3 the fog:
-    // 0 none, then FogMode + 1).
+    // 0 none, then FogMode + 1); the second half the same for skinned meshes, linked when the
+    // first skinned mesh is drawn.
     static constexpr int kLitVariants = 16;
-    Program litVariants[kLitVariants];
-    long litUniformFrame[kLitVariants] = {};
+    Program litVariants[2 * kLitVariants];
+    long litUniformFrame[2 * kLitVariants] = {};
+    Program skinnedShadow;
+    bool skinnedFailed = false;  // a skinned program did not link (logged once); skinned meshes are skipped
+    std::unordered_map<uint64_t, GpuMesh> skinnedMeshes;
+    struct PixelsTexture { std::weak_ptr<const MaterialPixels> source; GLuint id = 0; };
+    std::unordered_map<const MaterialPixels*, PixelsTexture> pixelsTextures;
     int litCurrent = -1;
     Program shadow, shadowWorld, unlit, post, overlay;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -241,6 +250,11 @@ struct Renderer::Impl {
         if (!started) return;
         for (auto& [id, m] : meshes) FreeMesh(m);
         meshes.clear();
+        for (auto& [id, m] : skinnedMeshes) FreeMesh(m);
+        skinnedMeshes.clear();
+        for (auto& [p, t] : pixelsTextures) glDeleteTextures(1, &t.id);
+        pixelsTextures.clear();
+        if (skinnedShadow.id) glDeleteProgram(skinnedShadow.id);
         for (auto& [p, t] : textures)
             if (t != white) glDeleteTextures(1, &t);
         textures.clear();
@@ -269,6 +283,7 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
+        glDeleteBuffers(1, &m.skinVbo);
         m = GpuMesh{};
     }
 
@@ -381,8 +396,79 @@ struct Renderer::Impl {
             glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, kInstanceStride, base + (16 + c * 3) * sizeof(float));
     }
 
+    // A skinned mesh's arrays: the vertex attributes and its joints and weights, no instances.
+    GpuMesh& UploadSkinned(const std::shared_ptr<const Mesh>& mesh) {
+        GpuMesh& g = skinnedMeshes[mesh->id()];
+        if (g.vao && g.version == mesh->version() && !g.source.expired()) return g;
+        if (g.vao) FreeMesh(g);
+        g.source = mesh;
+        g.version = mesh->version();
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->vertices.size() * sizeof(Mesh::Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex), (void*)offsetof(Mesh::Vertex, uv));
+        // Joint indices as floats: exact, and GLES 3.0 needs no integer attributes for them.
+        std::vector<float> skin(mesh->skin.size() * 8);
+        for (size_t i = 0; i < mesh->skin.size(); ++i) {
+            const Mesh::SkinWeights& w = mesh->skin[i];
+            for (int k = 0; k < 4; ++k) {
+                skin[i * 8 + size_t(k)] = float(w.joints[size_t(k)]);
+                skin[i * 8 + 4 + size_t(k)] = w.weights[k];
+            }
+        }
+        glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(gl::kJointsAttribute);
+        glVertexAttribPointer(gl::kJointsAttribute, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(gl::kWeightsAttribute);
+        glVertexAttribPointer(gl::kWeightsAttribute, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), (void*)(4 * sizeof(float)));
+        glGenBuffers(1, &g.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(uint32_t)), mesh->indices.data(),
+                     GL_STATIC_DRAW);
+        g.indexCount = GLsizei(mesh->indices.size());
+        glBindVertexArray(0);
+        return g;
+    }
+
+    // The skinned programs, linked on first use; false (logged once) when they cannot be.
+    bool SkinnedProgramsReady() {
+        if (skinnedShadow.id || skinnedFailed) return !skinnedFailed;
+        std::string error;
+        if (!Link(skinnedShadow, gl::kSkinnedShadowVertex, gl::kShadowFragment, es, error)) {
+            skinnedFailed = true;
+            Log::Error("skinned meshes cannot be drawn: " + error);
+        }
+        return !skinnedFailed;
+    }
+
     void EvictDeadMeshes() {
         shadowBatch.EvictDeadShapes();
+        for (auto it = skinnedMeshes.begin(); it != skinnedMeshes.end();) {
+            if (it->second.source.expired()) {
+                FreeMesh(it->second);
+                it = skinnedMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = pixelsTextures.begin(); it != pixelsTextures.end();) {
+            if (it->second.source.expired()) {
+                glDeleteTextures(1, &it->second.id);
+                it = pixelsTextures.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = meshes.begin(); it != meshes.end();) {
             if (it->second.source.expired()) {
                 FreeMesh(it->second);
@@ -417,6 +503,26 @@ struct Renderer::Impl {
             Log::Warning("texture '" + path + "' cannot be loaded (" + file.string() + "); drawing it untextured");
         textures.emplace(path, t);
         return t;
+    }
+
+    // A surface's texture: the material's own pixels, else its sprite, else white.
+    GLuint TextureFor(const SurfaceLook& look) {
+        if (!look.pixels || look.pixels->width <= 0 || look.pixels->height <= 0) return Texture(look.texture);
+        PixelsTexture& t = pixelsTextures[look.pixels.get()];
+        if (!t.id || t.source.expired()) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            Image img;
+            img.width = look.pixels->width;
+            img.height = look.pixels->height;
+            img.rgba = look.pixels->rgba;
+            t.id = MakeTexture(img, true, !look.pixels->nearest, true);
+            if (look.pixels->nearest) {
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            }
+            t.source = look.pixels;
+        }
+        return t.id;
     }
 
     GLuint TextureOf(const ScreenQuad& q) {
@@ -647,7 +753,7 @@ struct Renderer::Impl {
         glFlush();  // handed over now, not when the shadow pass binds its target
     }
 
-    void ShadowPass() {
+    void ShadowPass(const DrawList& l) {
         if (!shadowValid) return;
         shadowMapClear = false;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -709,20 +815,78 @@ struct Renderer::Impl {
             glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
             drawn((long long)(g.indexCount / 3) * (long long)r.count);
         }
+        SkinnedShadows(l, drawn);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glDisable(GL_SCISSOR_TEST);
     }
 
-    // Makes the lit variant for these features current, with this frame's uniforms set once.
-    Program& UseLit(const DrawList& l, bool textured, bool shadows) {
+    // Skinned casters: one draw each, its palette as uniforms; culled like the rigid ones.
+    template <class Drawn>
+    void SkinnedShadows(const DrawList& l, Drawn& drawn) {
+        bool any = false;
+        for (const SkinnedDraw& d : l.skinned) {
+            if (!d.castShadows || d.look.blended() || d.radius < kMinCasterTexels * shadowTexel) continue;
+            PlacedRenderer bounds;
+            bounds.center = d.center;
+            bounds.radius = d.radius;
+            if (!CastsIntoView(bounds)) continue;
+            if (!any) {
+                if (!SkinnedProgramsReady()) return;
+                glUseProgram(skinnedShadow.id);
+                glUniformMatrix4fv(skinnedShadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+                any = true;
+            }
+            GpuMesh& g = UploadSkinned(d.mesh);
+            glBindVertexArray(g.vao);
+            glUniformMatrix4fv(skinnedShadow["uBones"], GLsizei(d.palette.size()), GL_FALSE, glm::value_ptr(d.palette[0]));
+            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+            drawn((long long)(g.indexCount / 3));
+        }
+    }
+
+    // The skinned meshes the camera sees, opaque or blended ones, one draw each.
+    void SkinnedScene(const DrawList& l, bool blended) {
+        for (const SkinnedDraw& d : l.skinned) {
+            if (!d.visible || d.look.blended() != blended) continue;
+            if (!SkinnedProgramsReady()) return;
+            if (blended) BlendFor(d.look);
+            GLuint tex = TextureFor(d.look);
+            Program* lit = UseLit(l, tex != white, shadowValid && d.receiveShadows, true);
+            if (!lit) return;
+            SetColor4((*lit)["uColor"], d.look.color);
+            SetColor3((*lit)["uEmission"], d.look.emission);
+            glUniformMatrix4fv((*lit)["uBones"], GLsizei(d.palette.size()), GL_FALSE, glm::value_ptr(d.palette[0]));
+            glBindTexture(GL_TEXTURE_2D, tex);
+            GpuMesh& g = UploadSkinned(d.mesh);
+            glBindVertexArray(g.vao);
+            glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
+            ++stats.skinnedDrawCalls;
+            ++stats.instances;
+            stats.triangles += (long long)(g.indexCount / 3);
+        }
+    }
+
+    // Makes the lit variant for these features current, with this frame's uniforms set once;
+    // nullptr when the skinned variant cannot be linked (logged once).
+    Program* UseLit(const DrawList& l, bool textured, bool shadows, bool skinned) {
         int fog = l.fog ? int(l.fogMode) + 1 : 0;
-        int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog << 2);
+        int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog << 2) | (skinned ? kLitVariants : 0);
         Program& lit = litVariants[v];
+        if (skinned && !lit.id) {
+            std::string error;
+            if (skinnedFailed || !Link(lit, gl::kSkinnedLitVertex, gl::kLitFragment, es, error, LitDefines(v))) {
+                if (!skinnedFailed) Log::Error("skinned meshes cannot be drawn: " + error);
+                skinnedFailed = true;
+                return nullptr;
+            }
+            litCurrent = -1;
+        }
         if (v != litCurrent) {
             glUseProgram(lit.id);
             litCurrent = v;
         }
-        if (litUniformFrame[v] == frames) return lit;
+        if (litUniformFrame[v] == frames) return &lit;
         litUniformFrame[v] = frames;
         Mat4 vp = l.camera.projection * l.camera.view;
         glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
@@ -738,12 +902,18 @@ struct Renderer::Impl {
         glUniform1f(lit["uShadowStrength"], l.light.shadowStrength);
         glUniform1i(lit["uTexture"], 0);
         glUniform1i(lit["uShadowMap"], 1);
-        return lit;
+        return &lit;
+    }
+
+    static std::string LitDefines(int v) {
+        static const char* const kFogDefines[4] = {"", "#define FOG\n#define FOG_LINEAR\n", "#define FOG\n#define FOG_EXP\n",
+                                                   "#define FOG\n#define FOG_EXP2\n"};
+        return std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") + kFogDefines[(v >> 2) & 3];
     }
 
     void DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count) {
-        GLuint tex = Texture(d.look.texture);
-        Program& lit = UseLit(l, tex != white, shadowValid && d.receiveShadows);
+        GLuint tex = TextureFor(d.look);
+        Program& lit = *UseLit(l, tex != white, shadowValid && d.receiveShadows, false);
         SetColor4(lit["uColor"], d.look.color);
         SetColor3(lit["uEmission"], d.look.emission);
         glBindTexture(GL_TEXTURE_2D, tex);
@@ -789,7 +959,10 @@ struct Renderer::Impl {
             }
         }
 
+        SkinnedScene(l, false);
+
         glDepthMask(GL_FALSE);
+        SkinnedScene(l, true);
         size_t base = l.opaque.size();
         for (size_t i = 0; i < l.blended.size(); ++i) {
             BlendFor(l.blended[i].look);
@@ -938,7 +1111,7 @@ struct Renderer::Impl {
         Timed(stats.shadowPassMs, [&] {
             if (shadowValid) ClearShadowMap();
             PrepareShadowCasters(casters);
-            ShadowPass();
+            ShadowPass(l);
         });
         shadowsDrawn = true;
     }
@@ -990,11 +1163,7 @@ struct Renderer::Impl {
         es = window.gles();
         started = true;  // from here Release() frees what was made
         for (int v = 0; v < kLitVariants; ++v) {
-            static const char* const kFogDefines[4] = {"", "#define FOG\n#define FOG_LINEAR\n",
-                                                       "#define FOG\n#define FOG_EXP\n", "#define FOG\n#define FOG_EXP2\n"};
-            std::string defines = std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") +
-                                  kFogDefines[v >> 2];
-            if (!Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, defines)) {
+            if (!Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, LitDefines(v))) {
                 Release();
                 return false;
             }
@@ -1077,6 +1246,7 @@ void Renderer::RenderFrame(bool present) {
     // The shadow map is handed to the rasteriser before the visible scene is gathered and set
     // up, which then overlaps its drawing.
     GatherView(*impl_->engine, l);
+    GatherSkinned(*impl_->engine, l);
     GatherRenderers(*impl_->engine, impl_->renderers);
     impl_->DrawShadows(l, impl_->renderers);
     GatherDraws(impl_->renderers, l);

@@ -33,7 +33,7 @@ void SkinnedMeshRenderer::UpdateJointBoxes() {
         for (int k = 0; k < 4; ++k) {
             size_t j = s.joints[size_t(k)];
             if (s.weights[k] <= 0 || j >= jointBoxes_.size()) continue;
-            Vec3 p = Vec3(bindposes_[j] * Vec4(mesh_->vertices[v].position, 1.0f));
+            const Vec3& p = mesh_->vertices[v].position;  // bind space: the palette takes it to world
             Box& b = jointBoxes_[j];
             b.min = b.used ? glm::min(b.min, p) : p;
             b.max = b.used ? glm::max(b.max, p) : p;

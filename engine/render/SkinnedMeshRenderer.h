@@ -38,7 +38,7 @@ public:
     // Bone world matrix x bind pose per joint for the current pose. A bone destroyed since keeps
     // the last matrix it had, so a torn-down rig freezes instead of collapsing to the origin.
     void ComputePalette(std::vector<Mat4>& out) const;
-    // World box of the posed mesh: each joint's box of the vertices it moves (in its rest space,
+    // World box of the posed mesh: each joint's box of the vertices it moves (in bind space,
     // worked out once per mesh), carried by its palette matrix. Follows every pose.
     void PosedBounds(const std::vector<Mat4>& palette, Vec3& outMin, Vec3& outMax) const;
 
