@@ -5,6 +5,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Reflection.h"
 #include "engine/animation/AnimationModule.h"
+#include "engine/model/ModelModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/GrounderIK.h"
 #include "engine/camera/Camera.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes() {
     engine::RegisterEffectsTypes();
     engine::RegisterPhysicsTypes();
     engine::ui::RegisterUITypes();
+    engine::RegisterModelTypes();  // the characters' bodies in the prefabs
     auto& r = TypeRegistry::Get();
 
     r.Component<GameManager>("GameManager")

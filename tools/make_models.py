@@ -433,6 +433,9 @@ def write_glb(path, name, mb, colours):
 
 # ---- the cast ---------------------------------------------------------------------------------------
 
+OVER_OFFSET = 0.012  # metres an outfit worn over another stands off it (no depth fighting at 30 m)
+
+
 def rgb(hexcode):
     return tuple(int(hexcode[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -441,9 +444,10 @@ CAST = {
     # The hero in his everyday clothes: white top, jeans, trainers.
     "hero_classic": ("human", 1.05, {SKIN: "e0ac88", HAIR: "3b2a1e", TOP: "eeeeee", BOTTOM: "33507a",
                                      SHOES: "202020", ACCENT: "c03030", EYES: "1a1a1a", BELT: "5a3b22"}),
-    # The hero suit: red and blue with a gold belt.
-    "hero_suit": ("human", 1.1, {SKIN: "e0ac88", HAIR: "3b2a1e", TOP: "c8232c", BOTTOM: "1f3f9a",
-                                 SHOES: "c8232c", ACCENT: "f2c12e", EYES: "1a1a1a", BELT: "f2c12e"}, ("emblem",)),
+    # The hero suit: red and blue with a gold belt, worn over the everyday clothes (shown while he
+    # flies), so it is a shell 1.2 cm outside them everywhere and hides them whole.
+    "hero_suit": ("human", 1.05, {SKIN: "e0ac88", HAIR: "3b2a1e", TOP: "c8232c", BOTTOM: "1f3f9a",
+                                 SHOES: "c8232c", ACCENT: "f2c12e", EYES: "1a1a1a", BELT: "f2c12e"}, ("emblem", "over")),
     # The second playable character: slimmer, teal jacket, dark hair.
     "velra": ("human", 0.9, {SKIN: "c68a62", HAIR: "141414", TOP: "1d8a8a", BOTTOM: "2b2b35",
                              SHOES: "e8e8e8", ACCENT: "f0f0f0", EYES: "1a1a1a", BELT: "101010"}, ("ponytail",)),
@@ -468,6 +472,8 @@ def main():
         mb = MeshBuilder()
         if kind == "human":
             humanoid(mb, build, extras[0] if extras else ())
+            if extras and "over" in extras[0]:
+                mb.pos = [add(p, mul(n, OVER_OFFSET)) for p, n in zip(mb.pos, mb.nrm)]
         else:
             robot(mb)
         tris = write_glb(os.path.join(OUT, name + ".glb"), name, mb, {k: rgb(v) for k, v in colours.items()})

@@ -38,7 +38,9 @@ void ModelInstance::Build() {
         const ModelNode& node = m.nodes[size_t(n)];
         Transform* parent = node.parent >= 0 ? placed[size_t(node.parent)] : transform();
         if (!parent) continue;
-        Transform* t = ChildNamed(parent, node.name);
+        Transform* t = nullptr;
+        if (node.parent < 0 && bones) t = ChildNamed(bones.get(), node.name);
+        if (!t) t = ChildNamed(parent, node.name);
         if (!t) {
             bool parentIsNew = node.parent >= 0 && placed[size_t(node.parent)]->gameObject()->building();
             GameObject* go = engine.CreateGameObject(node.name, parent, gameObject()->scene(), true);

@@ -1,15 +1,20 @@
 #include "engine/model/ModelModule.h"
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/model/ModelClip.h"
 #include "engine/model/ModelImporter.h"
 #include "engine/model/ModelInstance.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 
 void RegisterModelTypes() {
+    RegisterContentTypes();
+    RegisterAnimationTypes();  // ModelClip is an AnimationClip
+    RegisterRenderTypes();     // the renderers a placed model gets
     auto& r = TypeRegistry::Get();
     if (!r.Find("ModelInstance")) {
         r.Asset<Model>("Model");
@@ -19,6 +24,7 @@ void RegisterModelTypes() {
             .Field("animation", &ModelClip::animation);
         r.Component<ModelInstance>("ModelInstance")
             .Field("model", &ModelInstance::model)
+            .Field("bones", &ModelInstance::bones)
             .Field("castShadows", &ModelInstance::castShadows)
             .Field("receiveShadows", &ModelInstance::receiveShadows);
     }
