@@ -844,8 +844,11 @@ struct Renderer::Impl {
         }
     }
 
-    // The skinned meshes the camera sees, opaque or blended ones, one draw each.
-    void SkinnedScene(const DrawList& l, bool blended) {
+    // The skinned meshes the camera sees, opaque or blended ones, one draw each, handed over at
+    // the main pass's spacing (submitted: the triangle count at the last hand-over).
+    void SkinnedScene(const DrawList& l, bool blended, long long& submitted) {
+        const Material* lastMaterial = nullptr;
+        Program* lastProgram = nullptr;
         for (const SkinnedDraw& d : l.skinned) {
             if (!d.visible || d.look.blended() != blended) continue;
             if (!SkinnedProgramsReady()) return;
@@ -853,10 +856,15 @@ struct Renderer::Impl {
             GLuint tex = TextureFor(d.look);
             Program* lit = UseLit(l, tex != white, shadowValid && d.receiveShadows, true);
             if (!lit) return;
-            SetColor4((*lit)["uColor"], d.look.color);
-            SetColor3((*lit)["uEmission"], d.look.emission);
+            // Characters sharing a material (a crowd of one model) set its look once.
+            if (lit != lastProgram || d.material != lastMaterial || !d.material) {
+                SetColor4((*lit)["uColor"], d.look.color);
+                SetColor3((*lit)["uEmission"], d.look.emission);
+                glBindTexture(GL_TEXTURE_2D, tex);
+                lastProgram = lit;
+                lastMaterial = d.material;
+            }
             glUniformMatrix4fv((*lit)["uBones"], GLsizei(d.palette.size()), GL_FALSE, glm::value_ptr(d.palette[0]));
-            glBindTexture(GL_TEXTURE_2D, tex);
             GpuMesh& g = UploadSkinned(d.mesh);
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -864,6 +872,10 @@ struct Renderer::Impl {
             ++stats.skinnedDrawCalls;
             ++stats.instances;
             stats.triangles += (long long)(g.indexCount / 3);
+            if (stats.triangles - submitted >= kSubmitTriangles) {
+                glFlush();
+                submitted = stats.triangles;
+            }
         }
     }
 
@@ -959,10 +971,10 @@ struct Renderer::Impl {
             }
         }
 
-        SkinnedScene(l, false);
+        SkinnedScene(l, false, submitted);
 
         glDepthMask(GL_FALSE);
-        SkinnedScene(l, true);
+        SkinnedScene(l, true, submitted);
         size_t base = l.opaque.size();
         for (size_t i = 0; i < l.blended.size(); ++i) {
             BlendFor(l.blended[i].look);

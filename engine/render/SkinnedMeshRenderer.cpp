@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderWorld.h"
@@ -18,6 +19,10 @@ void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones, std::vecto
     bones_ = std::move(bones);
     bindposes_ = std::move(bindposes);
     lastPalette_.assign(bones_.size(), Mat4(1.0f));
+    parentJoint_.assign(bones_.size(), -1);
+    for (size_t j = 0; j < bones_.size(); ++j)
+        for (size_t k = 0; k < j; ++k)
+            if (bones_[j] && bones_[k] && bones_[j]->parent() == bones_[k].get()) parentJoint_[j] = int(k);
     UpdateJointBoxes();
 }
 
@@ -44,9 +49,18 @@ void SkinnedMeshRenderer::UpdateJointBoxes() {
 
 void SkinnedMeshRenderer::ComputePalette(std::vector<Mat4>& out) const {
     out.resize(bones_.size());
-    if (lastPalette_.size() != bones_.size()) lastPalette_.assign(bones_.size(), Mat4(1.0f));
+    world_.resize(bones_.size());
+    // A bone whose parent came earlier in the list reuses that parent's world matrix instead of
+    // walking up to the root again (skins list parents first).
     for (size_t j = 0; j < bones_.size(); ++j) {
-        if (Transform* t = bones_[j].get()) lastPalette_[j] = t->localToWorldMatrix() * bindposes_[j];
+        if (Transform* t = bones_[j].get()) {
+            int p = parentJoint_[j];
+            bool chained = p >= 0 && bones_[size_t(p)].get() == t->parent();
+            world_[j] = chained ? world_[size_t(p)] * t->localMatrix() : t->localToWorldMatrix();
+            lastPalette_[j] = world_[j] * bindposes_[j];
+        } else {
+            world_[j] = lastPalette_[j] * glm::inverse(bindposes_[j]);
+        }
         out[j] = lastPalette_[j];
     }
 }
@@ -56,13 +70,15 @@ void SkinnedMeshRenderer::PosedBounds(const std::vector<Mat4>& palette, Vec3& ou
     for (size_t j = 0; j < jointBoxes_.size() && j < palette.size(); ++j) {
         const Box& b = jointBoxes_[j];
         if (!b.used) continue;
-        for (int c = 0; c < 8; ++c) {
-            Vec3 corner{(c & 1) ? b.max.x : b.min.x, (c & 2) ? b.max.y : b.min.y, (c & 4) ? b.max.z : b.min.z};
-            Vec3 p = Vec3(palette[j] * Vec4(corner, 1.0f));
-            outMin = any ? glm::min(outMin, p) : p;
-            outMax = any ? glm::max(outMax, p) : p;
-            any = true;
-        }
+        // The moved box's centre, and its half size through the matrix's absolute values.
+        const Mat4& m = palette[j];
+        Vec3 c = Vec3(m * Vec4((b.min + b.max) * 0.5f, 1.0f)), e = (b.max - b.min) * 0.5f;
+        Vec3 half{std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
+                  std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
+                  std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z};
+        outMin = any ? glm::min(outMin, c - half) : c - half;
+        outMax = any ? glm::max(outMax, c + half) : c + half;
+        any = true;
     }
     if (!any) outMin = outMax = Vec3(0.0f);
 }

@@ -55,7 +55,9 @@ private:
         bool used = false;
     };
     std::vector<Box> jointBoxes_;
+    std::vector<int> parentJoint_;  // the joint whose bone is each bone's parent, -1 if none comes before it
     mutable std::vector<Mat4> lastPalette_;
+    mutable std::vector<Mat4> world_;  // scratch: this pose's bone world matrices
 };
 
 }  // namespace engine
