@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     auto bytes = modeltest::TinyGlb().Bytes();
     std::ofstream(out / "tiny.glb", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     std::ofstream(out / "tiny_nobuffer.gltf") << modeltest::TinyGlb().json;
-    for (const char* f : {"content/assets/models/robot.glb", "tests/engine/model/fixtures/debian/simple_skin.gltf",
-                          "tests/engine/model/fixtures/debian/BoxTextured.glb"}) {
+    for (const char* f : {"content/assets/models/robot.glb", "tests/engine/model/content/assets/models/simple_skin.gltf",
+                          "tests/engine/model/content/assets/models/BoxTextured.glb"}) {
         fs::path src = fs::path(QV_SOURCE_DIR) / f;
         fs::copy_file(src, out / src.filename(), fs::copy_options::overwrite_existing);
     }

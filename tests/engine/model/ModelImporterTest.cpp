@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kModels = fs::path(QV_SOURCE_DIR) / "content/assets/models";
-const fs::path kDebian = fs::path(QV_TEST_DIR) / "fixtures/debian";
+const fs::path kDebian = fs::path(QV_TEST_DIR) / "content/assets/models";  // Debian's samples
 
 std::shared_ptr<Model> Import(const std::vector<uint8_t>& bytes, std::string& error, const ModelImportLimits& limits = {}) {
     return ImportModelFromMemory(bytes.data(), bytes.size(), "tiny.glb", {}, error, limits);
