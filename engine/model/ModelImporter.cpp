@@ -211,6 +211,8 @@ public:
         v.stride = bv.byteStride ? bv.byteStride : elem;
         v.count = a.count;
         if (v.stride < elem) Fail("buffer view " + std::to_string(a.bufferView) + " has a stride smaller than its elements");
+        // Bounded before it is multiplied: a stride past the view's length could wrap the end below.
+        if (v.stride > bv.byteLength) Fail("buffer view " + std::to_string(a.bufferView) + " has a stride longer than itself");
         if (a.count > (1u << 26)) Fail(name + " has " + N(a.count) + " elements");
         if (a.count > 0) {
             size_t end = a.byteOffset + v.stride * (a.count - 1) + elem;

@@ -84,6 +84,9 @@ TEST(ModelImporter, HostileFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
          "node 2 is a child of both"},
         {"a mesh that does not exist", spoiled([](TinyGlb& g) { g.Edit(R"("mesh":0)", R"("mesh":5)"); }), "node 0 names mesh 5"},
         {"an index past the vertices", spoiled([](TinyGlb& g) { g.lastIndex = 7; }), "index 2 is 7, past its 3 vertices"},
+        {"a stride that would wrap the end", spoiled([](TinyGlb& g) {
+             g.Edit(R"({"buffer":0,"byteOffset":0,"byteLength":36})", R"({"buffer":0,"byteOffset":0,"byteLength":36,"byteStride":9223372036854775807})"); }),
+         "byteStride"},
         {"a wrong element type", spoiled([](TinyGlb& g) { g.Edit(R"("count":3,"type":"VEC3")", R"("count":3,"type":"VEC2")"); }),
          "accessor 0 (POSITION) has the wrong element type"},
         {"oversized", [] { return TinyGlb().Bytes(); }, "bytes (at most 100)", small},
