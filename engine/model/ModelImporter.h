@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/model/Model.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace engine {
 // most this much memory and time.
 struct ModelImportLimits {
     size_t maxFileBytes = 64u << 20;     // bytes of the .glb/.gltf and of each file it names
-    int maxJoints = 64;                  // per skin: the skinned renderer's palette
+    int maxJoints = SkinnedMeshRenderer::kMaxBones;  // per skin: the skinned renderer's palette
     size_t maxVertices = 1u << 20;       // per primitive
     size_t maxTriangles = 1u << 21;      // over the whole model
     size_t maxNodes = 1u << 16;

@@ -21,6 +21,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ShadowBatch.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "gl/Shaders.h"
 #include "gl/SkinnedShaders.h"
 
@@ -444,7 +445,7 @@ struct Renderer::Impl {
     bool SkinnedProgramsReady() {
         if (skinnedShadow.id || skinnedFailed) return !skinnedFailed;
         std::string error;
-        if (!Link(skinnedShadow, gl::kSkinnedShadowVertex, gl::kShadowFragment, es, error)) {
+        if (!Link(skinnedShadow, gl::kSkinnedShadowVertex, gl::kShadowFragment, es, error, PaletteDefine())) {
             skinnedFailed = true;
             Log::Error("skinned meshes cannot be drawn: " + error);
         }
@@ -887,7 +888,7 @@ struct Renderer::Impl {
         Program& lit = litVariants[v];
         if (skinned && !lit.id) {
             std::string error;
-            if (skinnedFailed || !Link(lit, gl::kSkinnedLitVertex, gl::kLitFragment, es, error, LitDefines(v))) {
+            if (skinnedFailed || !Link(lit, gl::kSkinnedLitVertex, gl::kLitFragment, es, error, PaletteDefine() + LitDefines(v))) {
                 if (!skinnedFailed) Log::Error("skinned meshes cannot be drawn: " + error);
                 skinnedFailed = true;
                 return nullptr;
@@ -915,6 +916,10 @@ struct Renderer::Impl {
         glUniform1i(lit["uTexture"], 0);
         glUniform1i(lit["uShadowMap"], 1);
         return &lit;
+    }
+
+    static std::string PaletteDefine() {
+        return "#define PALETTE " + std::to_string(SkinnedMeshRenderer::kMaxBones) + "\n";
     }
 
     static std::string LitDefines(int v) {

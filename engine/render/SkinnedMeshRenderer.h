@@ -18,8 +18,9 @@ class Transform;
 // mesh's vertices are in the skin's bind space, so the object's own transform plays no part.
 class SkinnedMeshRenderer : public Component {
 public:
-    // The palette the shaders hold: 64 matrices stay inside GLES 3.0's 256 vertex uniform vectors.
-    static constexpr int kMaxBones = 64;
+    // The palette the shaders hold: 60 matrices (240 vectors) and the view's uniforms stay inside
+    // the 256 vertex uniform vectors every GLES 3.0 device has.
+    static constexpr int kMaxBones = 60;
 
     std::shared_ptr<Material> material;  // none: the renderer's default white surface
     bool castShadows = true;

@@ -3,7 +3,7 @@
 namespace engine::gl {
 
 // Per vertex: position, normal, uv, four joint indices (as floats, exact) and their weights
-// (summing to 1). uBones holds bone world matrix x bind pose per joint, so the blended matrix
+// (summing to 1). uBones (PALETTE matrices, defined at compile time) holds bone world matrix x bind pose per joint, so the blended matrix
 // takes the vertex straight to world space. Bones carry no shear, so the blended matrix's upper
 // 3x3 turns normals well enough for lighting.
 const char* const kSkinnedLitVertex = R"(
@@ -12,7 +12,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 10) in vec4 aJoints;
 layout(location = 11) in vec4 aWeights;
-uniform mat4 uBones[64];
+uniform mat4 uBones[PALETTE];
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec3 uCameraPos;
@@ -51,7 +51,7 @@ const char* const kSkinnedShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 10) in vec4 aJoints;
 layout(location = 11) in vec4 aWeights;
-uniform mat4 uBones[64];
+uniform mat4 uBones[PALETTE];
 uniform mat4 uLightViewProj;
 void main() {
     mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +

@@ -7,6 +7,7 @@ namespace engine::gl {
 constexpr unsigned kJointsAttribute = 10;
 constexpr unsigned kWeightsAttribute = 11;
 
+// Compiled with PALETTE defined to the palette's size in matrices.
 extern const char* const kSkinnedLitVertex;
 extern const char* const kSkinnedShadowVertex;
 

@@ -76,7 +76,7 @@ TEST(ModelImporter, HostileFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
          "buffer view"},
         {"joint index past the palette", spoiled([](TinyGlb& g) { g.tipJoint = 2; }), "mesh 0 uses joint 2, past the 2 joints of skin 0"},
         {"a skin with a million joints", spoiled([&](TinyGlb& g) { g.Edit(R"("joints":[1,2])", "\"joints\":[" + million + "]"); }),
-         "skin 0 has 1000000 joints (at most 64)"},
+         "skin 0 has 1000000 joints (at most 60)"},
         {"a node that is its own ancestor", spoiled([](TinyGlb& g) { g.Edit(R"("translation":[0,1,0]})", R"("translation":[0,1,0],"children":[1]})"); }),
          "is its own ancestor"},
         {"a node that is its own child", spoiled([](TinyGlb& g) { g.Edit(R"("children":[2])", R"("children":[1])"); }), "node 1 is its own child"},
