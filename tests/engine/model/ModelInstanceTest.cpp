@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -134,4 +135,21 @@ objects:
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("bad_truncated.glb: truncated: the header says"), std::string::npos) << errors[0];
     EXPECT_EQ(engine_.Find("Broken")->GetComponentInChildren<SkinnedMeshRenderer>(), nullptr);
+}
+
+TEST_F(ModelContent, AnAnimatorOnAPlacedModelFindsItsHumanBonesByName) {
+    Load(R"(
+objects:
+  - name: Robot
+    components:
+      - {type: ModelInstance, model: models/robot}
+      - {type: Animator}
+)");
+    GameObject* robot = engine_.Find("Robot");
+    auto* animator = robot->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    for (auto [bone, path] : {std::pair{HumanBodyBones::LeftLowerLeg, "Hips/LeftUpperLeg/LeftLowerLeg"},
+                              {HumanBodyBones::Head, "Hips/Spine/Chest/UpperChest/Neck/Head"},
+                              {HumanBodyBones::RightHand, "Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm/RightHand"}})
+        EXPECT_EQ(animator->GetBoneTransform(bone), robot->transform()->Find(path)) << path;
 }
