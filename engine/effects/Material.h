@@ -31,7 +31,6 @@ class Material : public Asset {
 public:
     Color color{1, 1, 1, 1};
     std::string texture;  // sprite path under content/sprites, "" = none
-    std::shared_ptr<const MaterialPixels> pixels;  // when set, drawn instead of texture
     Color emission{0, 0, 0, 1};
     bool transparent = false;
     bool additive = false;
@@ -50,6 +49,10 @@ public:
 
     std::shared_ptr<Material> Clone() const;
     std::string Validate() override;  // duplicate property names are a load error
+
+    // Run-time state: the pixels of a texture inside an imported model file, drawn instead of
+    // `texture` when set.
+    std::shared_ptr<const MaterialPixels> pixels;
 
 private:
     const MaterialFloat* Find(const std::string& name) const;

@@ -1,5 +1,9 @@
 #include "engine/model/Model.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/model/ModelModule.h"
+
 namespace engine {
 
 std::string Model::PathOf(int node) const {
@@ -22,5 +26,10 @@ size_t Model::triangleCount() const {
         for (const ModelPrimitive& p : m.primitives) n += p.mesh->triangleCount();
     return n;
 }
+
+namespace {
+// Made by the .glb / .gltf file loader only: it has no designer fields.
+const TypeRegistrar registrar(kModelTypes, "Model", [](TypeRegistry& r) { r.Asset<Model>("Model"); });
+}  // namespace
 
 }  // namespace engine

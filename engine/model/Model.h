@@ -52,6 +52,7 @@ struct ModelAnimation {
 // skins and animations. Shared and immutable once loaded; ModelInstance places copies of it.
 class Model : public Asset {
 public:
+    // Run-time state: read from the file by the importer, not set by designers.
     std::vector<ModelNode> nodes;
     std::vector<int> roots;  // the nodes of the default scene, in file order
     std::vector<ModelMesh> meshes;

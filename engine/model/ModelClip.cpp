@@ -1,6 +1,8 @@
 #include "engine/model/ModelClip.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/model/ModelModule.h"
 
 namespace engine {
 
@@ -18,5 +20,14 @@ std::string ModelClip::Validate() {
     if (length <= 0) length = clip->duration();
     return AnimationClip::Validate();
 }
+
+namespace {
+const TypeRegistrar registrar(kModelTypes, "ModelClip", [](TypeRegistry& r) {
+    r.Asset<ModelClip>("ModelClip")
+        .Base<AnimationClip>()
+        .Field("model", &ModelClip::model)
+        .Field("animation", &ModelClip::animation);
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/model/ModelModule.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -98,5 +101,15 @@ void ModelInstance::Build() {
     }
     for (GameObject* go : created) engine.Activate(go);
 }
+
+namespace {
+const TypeRegistrar registrar(kModelTypes, "ModelInstance", [](TypeRegistry& r) {
+    r.Component<ModelInstance>("ModelInstance")
+        .Field("model", &ModelInstance::model)
+        .Field("bones", &ModelInstance::bones)
+        .Field("castShadows", &ModelInstance::castShadows)
+        .Field("receiveShadows", &ModelInstance::receiveShadows);
+});
+}  // namespace
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/model/ModelClip.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/model/Model.h"
 #include "engine/model/ModelImporter.h"
-#include "engine/model/ModelInstance.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
@@ -15,19 +15,7 @@ void RegisterModelTypes() {
     RegisterContentTypes();
     RegisterAnimationTypes();  // ModelClip is an AnimationClip
     RegisterRenderTypes();     // the renderers a placed model gets
-    auto& r = TypeRegistry::Get();
-    if (!r.Find("ModelInstance")) {
-        r.Asset<Model>("Model");
-        r.Asset<ModelClip>("ModelClip")
-            .Base<AnimationClip>()
-            .Field("model", &ModelClip::model)
-            .Field("animation", &ModelClip::animation);
-        r.Component<ModelInstance>("ModelInstance")
-            .Field("model", &ModelInstance::model)
-            .Field("bones", &ModelInstance::bones)
-            .Field("castShadows", &ModelInstance::castShadows)
-            .Field("receiveShadows", &ModelInstance::receiveShadows);
-    }
+    RunTypeRegistrars(kModelTypes);
     auto load = [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
         std::string error;
         auto model = ImportModel(file, error);

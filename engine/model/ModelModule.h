@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace engine {
 
@@ -6,5 +7,7 @@ namespace engine {
 // content/assets as Model assets, with the content, animation and render types they build on.
 // Idempotent.
 void RegisterModelTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kModelTypes = "Model";
 
 }  // namespace engine

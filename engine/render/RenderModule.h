@@ -1,14 +1,17 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
 
 namespace engine {
 
-// Registers MeshFilter, MeshRenderer, Light, RenderSettings, PostProcessVolume and the
-// PostProcessProfile asset with their designer fields. Idempotent.
+// Registers MeshFilter, MeshRenderer, SkinnedMeshRenderer, Light, RenderSettings,
+// PostProcessVolume and the PostProcessProfile asset with their designer fields. Idempotent.
 void RegisterRenderTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kRenderTypes = "Render";
 
 // Opens the window (or the offscreen surface), makes the GL renderer this engine's Renderer
 // service and draws every frame in FramePhase::Render: the scene, effects, the UI and the

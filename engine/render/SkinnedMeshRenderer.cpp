@@ -4,7 +4,10 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {
@@ -85,5 +88,15 @@ void SkinnedMeshRenderer::PosedBounds(const std::vector<Mat4>& palette, Vec3& ou
 
 void SkinnedMeshRenderer::OnEnable() { RenderWorld::Of().Add(this); }
 void SkinnedMeshRenderer::OnDisable() { RenderWorld::Of().Remove(this); }
+
+namespace {
+// The mesh and bones are set by the model that builds it; designers choose the look.
+const TypeRegistrar registrar(kRenderTypes, "SkinnedMeshRenderer", [](TypeRegistry& r) {
+    r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Field("material", &SkinnedMeshRenderer::material)
+        .Field("castShadows", &SkinnedMeshRenderer::castShadows)
+        .Field("receiveShadows", &SkinnedMeshRenderer::receiveShadows);
+});
+}  // namespace
 
 }  // namespace engine
