@@ -1,5 +1,7 @@
 #include "engine/model/ModelInstance.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -80,6 +82,12 @@ void ModelInstance::Build() {
                 const ModelSkin& skin = m.skins[size_t(node.skin)];
                 std::vector<Ref<Transform>> bones;
                 for (int j : skin.joints) bones.emplace_back(placed[size_t(j)]);
+                // Joints outside the file's scene have no object to follow: the skin is left out.
+                if (std::any_of(bones.begin(), bones.end(), [](const Ref<Transform>& b) { return !b; })) {
+                    Log::Warning("ModelInstance on '" + transform()->Path() + "': model '" + model->assetPath() +
+                                 "' skins '" + node.name + "' to joints outside its scene; it is not drawn");
+                    continue;
+                }
                 auto* r = go->GetComponent<SkinnedMeshRenderer>();
                 if (!r) r = go->AddComponent<SkinnedMeshRenderer>();
                 r->SetMesh(prim.mesh);

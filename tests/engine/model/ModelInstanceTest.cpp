@@ -13,10 +13,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/model/ModelClip.h"
+#include "engine/model/ModelImporter.h"
 #include "engine/model/ModelModule.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "TinyGlb.h"
 
 using namespace engine;
 
@@ -152,4 +154,22 @@ objects:
                               {HumanBodyBones::Head, "Hips/Spine/Chest/UpperChest/Neck/Head"},
                               {HumanBodyBones::RightHand, "Hips/Spine/Chest/UpperChest/RightShoulder/RightUpperArm/RightLowerArm/RightHand"}})
         EXPECT_EQ(animator->GetBoneTransform(bone), robot->transform()->Find(path)) << path;
+}
+
+TEST_F(ModelContent, ASkinWhoseJointsAreOutsideTheFilesSceneIsLeftOutWithAWarning) {
+    modeltest::TinyGlb g;
+    g.Edit(R"("scenes":[{"nodes":[0,1]}])", R"("scenes":[{"nodes":[0]}])");
+    auto bytes = g.Bytes();
+    std::string error;
+    auto model = ImportModelFromMemory(bytes.data(), bytes.size(), "tiny.glb", {}, error);
+    ASSERT_NE(model, nullptr) << error;
+    LogCapture log;
+    GameObject* go = engine_.CreateGameObject("Loose");
+    auto* mi = go->AddComponent<ModelInstance>();  // wakes without a model: one warning, nothing built
+    mi->model = model;
+    mi->Build();
+    EXPECT_EQ(go->GetComponentInChildren<SkinnedMeshRenderer>(), nullptr);
+    auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("skins 'Body' to joints outside its scene"), std::string::npos) << warnings[1];
 }
