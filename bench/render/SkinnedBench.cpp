@@ -1,13 +1,12 @@
-// Characters' costs on the machine's software GL (offscreen), each against a floor in the same run:
+// Characters' costs on the machine's software GL (offscreen), each interleaved with its floor:
 //  - 100 hero models, each in a pose of its own, skinned on the GPU in a city block's full frame
 //    (shadows, fog) at 1280x720, against the same 100 meshes drawn rigid (instanced) in the same
-//    frame: the skinned frame should stay within 1.3x of it;
+//    frame: the skinned frame should stay within 1.3x of it (x_floor);
 //  - importing the hero's .glb, against reading the file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +28,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "bench/common/Interleaved.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -74,12 +74,6 @@ std::shared_ptr<Material> Mat(float r, float g, float b) {
     return m;
 }
 
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
-
 // The render benchmark's city block (road, 12 x 12 buildings, lamp posts), sun, fog and camera.
 void CityFrame(Rig& rig) {
     GameObject* cam = rig.engine->CreateGameObject("Camera");
@@ -121,13 +115,15 @@ void Pose(Transform* root, int i) {
     root->setEulerAngles({0, float(i * 37 % 360), 0});
 }
 
-// 100 characters placed from the hero model; skinned, or their meshes drawn rigid (the floor).
-void Characters(Rig& rig, bool skinned) {
+// 100 characters placed from the hero model under one parent; skinned, or their meshes drawn
+// rigid (the floor).
+GameObject* Characters(Rig& rig, bool skinned) {
     std::string error;
     auto model = ImportModel(kHero, error);
-    if (!model) return;
+    GameObject* crowd = rig.engine->CreateGameObject(skinned ? "Skinned" : "Rigid");
+    if (!model) return crowd;
     for (int i = 0; i < 100; ++i) {
-        GameObject* root = rig.engine->CreateGameObject("Character");
+        GameObject* root = rig.engine->CreateGameObject("Character", crowd->transform());
         root->transform()->setPosition(Slot(i));
         if (skinned) {
             auto* mi = root->AddComponent<ModelInstance>();
@@ -141,55 +137,61 @@ void Characters(Rig& rig, bool skinned) {
             root->AddComponent<MeshRenderer>()->material = p.material;
         }
     }
+    return crowd;
 }
 
-void Frame(benchmark::State& state, bool skinned) {
+// The full frame with the skinned crowd, interleaved with the same frame with the rigid crowd
+// (the floor: the same meshes, triangles and shadow casters, drawn instanced without bones).
+// Each side shows its crowd, draws one untimed frame (uploads, programs) and then the timed one.
+void BM_Characters_Skinned100_vs_Rigid(benchmark::State& state) {
     Rig rig;
     if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
     CityFrame(rig);
-    Characters(rig, skinned);
-    rig.renderer->RenderFrame(true);  // programs linked, meshes uploaded
-    double cpu = ProcessCpuMs();
-    for (auto _ : state) {
+    GameObject* skinned = Characters(rig, true);
+    GameObject* rigid = Characters(rig, false);
+    FrameStats seen[2];
+    auto frame = [&](GameObject* on, GameObject* off, FrameStats& stats) {
+        off->SetActive(false);
+        on->SetActive(true);
         rig.renderer->RenderFrame(true);
         rig.renderer->Finish();
-    }
-    state.counters["cpuMsAllThreads"] = (ProcessCpuMs() - cpu) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const FrameStats& s = rig.renderer->stats();
-    state.counters["drawCalls"] = s.drawCalls;
-    state.counters["skinnedDraws"] = s.skinnedDrawCalls;
-    state.counters["triangles"] = double(s.triangles);
-    state.counters["shadowTriangles"] = double(s.shadowTriangles);
+        double ns = bench::TimeNs([&] {
+            rig.renderer->RenderFrame(true);
+            rig.renderer->Finish();
+        });
+        stats = rig.renderer->stats();
+        return ns;
+    };
+    bench::InterleavedTimed(state, "ms", 1e6, [&] { return frame(rigid, skinned, seen[0]); },
+                            [&] { return frame(skinned, rigid, seen[1]); });
+    state.counters["drawCalls"] = seen[1].drawCalls;
+    state.counters["floor_drawCalls"] = seen[0].drawCalls;
+    state.counters["skinnedDraws"] = seen[1].skinnedDrawCalls;
+    state.counters["triangles"] = double(seen[1].triangles);
+    state.counters["floor_triangles"] = double(seen[0].triangles);
+    state.counters["shadowTriangles"] = double(seen[1].shadowTriangles);
     std::string error;
-    if (const char* png = std::getenv("QV_CHARACTERS_PNG"); png && skinned && !rig.renderer->SaveScreenshot(png, error))
+    if (const char* png = std::getenv("QV_CHARACTERS_PNG"); png && !rig.renderer->SaveScreenshot(png, error))
         state.SkipWithError(error.c_str());
 }
+BENCHMARK(BM_Characters_Skinned100_vs_Rigid)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
-void BM_Characters_Skinned100(benchmark::State& state) { Frame(state, true); }
-BENCHMARK(BM_Characters_Skinned100)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// Floor: the same 100 meshes in the same frame, rigid and instanced.
-void BM_Characters_Floor_Rigid100(benchmark::State& state) { Frame(state, false); }
-BENCHMARK(BM_Characters_Floor_Rigid100)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-void BM_Import_HeroGlb(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string error;
-        auto m = ImportModel(kHero, error);
-        if (!m) return state.SkipWithError(error.c_str());
-        benchmark::DoNotOptimize(m);
-    }
+// Importing the hero's .glb, interleaved with reading its bytes (the floor: the file's I/O alone,
+// not the same work).
+void BM_Import_HeroGlb_vs_ReadFile(benchmark::State& state) {
+    bench::Interleaved(
+        state, 20, "us", 1e3,
+        [] {
+            std::ifstream in(kHero, std::ios::binary);
+            std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+            benchmark::DoNotOptimize(bytes.data());
+        },
+        [&] {
+            std::string error;
+            auto m = ImportModel(kHero, error);
+            benchmark::DoNotOptimize(m);
+        });
 }
-BENCHMARK(BM_Import_HeroGlb)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-
-// Floor: reading the same file's bytes.
-void BM_Import_Floor_ReadFile(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream in(kHero, std::ios::binary);
-        std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-        benchmark::DoNotOptimize(bytes.data());
-    }
-}
-BENCHMARK(BM_Import_Floor_ReadFile)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_Import_HeroGlb_vs_ReadFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
