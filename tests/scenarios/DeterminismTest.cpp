@@ -35,7 +35,7 @@ TEST(Determinism, OneSeedAndOneInputGiveTheSameDumpAndARecordingReplaysIt) {
     std::string first = DumpOfRun("first", "--input " + kInput + " --record " + rec);
     std::string second = DumpOfRun("second", "--input " + kInput);
     std::string replay = DumpOfRun("replay", "--input " + rec);
-    ASSERT_NE(first.find("path: Player/Body"), std::string::npos) << "the dump shows the level";
+    ASSERT_NE(first.find("path: Player\n"), std::string::npos) << "the dump shows the level";
     EXPECT_TRUE(first == second) << "two runs with one seed differ";
     EXPECT_TRUE(first == replay) << "the replayed recording differs from the run it recorded";
     // The input moved the hero: a run without it ends elsewhere, so equal dumps are not trivially equal.
