@@ -9,6 +9,7 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "internal/ContentState.h"
 
 namespace engine {
 namespace {
@@ -41,11 +42,6 @@ bool ParseNumber(const std::string& s, double& out, bool& isInt) {
 yaml::Mark MarkOf(const yaml::Node& n, const yaml::Node& fallback) {
     yaml::Mark m = n.IsDefined() ? n.Mark() : fallback.Mark();
     return m;
-}
-
-std::map<std::string, yaml::Node>& PrefabCache() {
-    static std::map<std::string, yaml::Node> cache;
-    return cache;
 }
 
 }  // namespace
@@ -214,14 +210,15 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
     };
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         fail("'" + name + "' is not a prefab name");
-    fs::path file = Content::root() / "prefabs" / (name + ".yaml");
+    ContentState& content = ContentState::Of(engine);
+    fs::path file = content.root / "prefabs" / (name + ".yaml");
     yaml::Node doc;
-    auto& cache = PrefabCache();
+    auto& cache = content.prefabs;
     std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) {
         doc = it->second;
     } else {
-        if (!fs::exists(file)) fail("no prefab '" + name + "' in " + (Content::root() / "prefabs").string());
+        if (!fs::exists(file)) fail("no prefab '" + name + "' in " + (content.root / "prefabs").string());
         try {
             doc = yaml::LoadFile(key);
         } catch (const yaml::Exception& e) {
@@ -596,7 +593,5 @@ void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const st
         });
     }
 }
-
-void ClearPrefabCache() { PrefabCache().clear(); }
 
 }  // namespace engine

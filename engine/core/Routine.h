@@ -163,6 +163,7 @@ public:
 
 private:
     friend struct NextFrame;
+    friend class Engine;  // points current_ at the current engine's scheduler
     struct Slot {
         Routine::Handle h;
         Component* owner = nullptr;

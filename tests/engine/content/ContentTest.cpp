@@ -53,7 +53,6 @@ protected:
         RegisterProbe();
         Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures");
     }
-    void TearDown() override { Content::SetRoot(QV_CONTENT_DIR_DEFAULT); }
     std::string LoadError(const std::string& yaml) {
         try {
             Content::LoadSceneFromString(engine, yaml, "Bad", "bad.yaml");
