@@ -10,6 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 
 using namespace engine;
@@ -27,6 +28,38 @@ void BM_FunctionCallsFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kTicks);
 }
 BENCHMARK(BM_FunctionCallsFloor);
+
+// Floor for Time reads: N reads of a float in memory. The clobber makes every read a real load, as
+// it is in a loop that also writes memory.
+float g_frameDelta = 1.0f / 60;
+void BM_ReadFloatFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        float sum = 0;
+        for (int i = 0; i < kTicks; ++i) {
+            sum += g_frameDelta;
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_ReadFloatFloor);
+
+// N reads of Time::deltaTime(), which goes through the current engine's clock.
+void BM_ReadDeltaTime(benchmark::State& state) {
+    Engine engine;
+    engine.Frame(1.0f / 60);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int i = 0; i < kTicks; ++i) {
+            sum += Time::deltaTime();
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kTicks);
+}
+BENCHMARK(BM_ReadDeltaTime);
 
 class Quiet : public Component {
 public:

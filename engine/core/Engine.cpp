@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Guard.h"
@@ -24,15 +25,17 @@ int detail::NextServiceSlot() {
 
 // ---- the current engine ------------------------------------------------------------------------
 
+// Every frame goes through one: with a single engine nothing but running_ changes.
 class Engine::CurrentScope {
 public:
     explicit CurrentScope(Engine* e) : outer_(running_) {
         running_ = e;
-        SetCurrent(e);
+        if (current_ != e) SetCurrent(e);
     }
     ~CurrentScope() {
         running_ = outer_;  // alive: its Frame or destructor is still on the stack
-        SetCurrent(running_ ? running_ : top_);
+        Engine* back = outer_ ? outer_ : top_;
+        if (current_ != back) SetCurrent(back);
     }
     CurrentScope(const CurrentScope&) = delete;
     CurrentScope& operator=(const CurrentScope&) = delete;
@@ -470,7 +473,10 @@ void Engine::RunHooks(FramePhase p) {
 }
 
 void Engine::Frame(float dt) {
-    CurrentScope scope(this);
+    // The current engine outside any other engine's frame stays current by itself (a newer one
+    // made during the frame becomes current either way): the scope is for nested engines.
+    std::optional<CurrentScope> scope;
+    if (current_ != this || running_) scope.emplace(this);
     Clock& c = clock_;
     if (dt < 0) dt = 0;
     float unscaled = std::min(dt, Time::kMaxFrameTime);
