@@ -58,6 +58,7 @@ Engine::Engine(EngineConfig config) : config_(config) {
     SetCurrent(this);
     auto p = std::make_unique<Scene>("DontDestroyOnLoad", nextSceneHandle_++);
     p->persistent_ = true;
+    p->engine_ = this;
     scenes_.push_back(std::move(p));
     active_ = CreateScene("Untitled");
 }
@@ -86,6 +87,7 @@ Engine::~Engine() {
 
 Scene* Engine::CreateScene(const std::string& name) {
     scenes_.push_back(std::make_unique<Scene>(name, nextSceneHandle_++));
+    scenes_.back()->engine_ = this;
     return scenes_.back().get();
 }
 

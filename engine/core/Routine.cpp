@@ -187,7 +187,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     uint32_t s = Alloc(routine.Release(), owner, UINT32_MAX);
     RoutineHandle handle(s, gens_[s]);
+    // Its first step runs now, perhaps while another engine is current: its waits come back here.
+    RoutineScheduler* outer = current_;
+    current_ = this;
     Resume(s);
+    current_ = outer;
     return handle;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -99,6 +100,46 @@ TEST(EngineNesting, AnOlderEngineIsCurrentDuringItsOwnFrameAndTeardown) {
     older.reset();
     EXPECT_EQ(seen, olderRaw) << "OnDestroy of the older engine's component";
     EXPECT_EQ(&Engine::Current(), &newer);
+}
+
+// Counts its frames; a routine and a delayed call count theirs.
+class Ticker : public Component {
+public:
+    int updates = 0, routineSteps = 0, invoked = 0;
+    void Update() override { ++updates; }
+    void Tick() { ++invoked; }
+    Routine Loop() {
+        for (;;) {
+            ++routineSteps;
+            co_await NextFrame{};
+        }
+    }
+};
+
+TEST(EngineNesting, ObjectsBuiltInAnOlderEngineWhileANewerOneIsCurrentBelongToTheOlderOne) {
+    if (!TypeRegistry::Get().Find("Ticker")) TypeRegistry::Get().Component<Ticker>("Ticker").Method("Tick", &Ticker::Tick);
+    Engine older;
+    GameObject* holder = older.CreateGameObject("Holder");
+    auto newer = std::make_unique<Engine>();
+    Ticker* t = holder->AddComponent<Ticker>();
+    t->StartRoutine(t->Loop());
+    t->Invoke("Tick", 0.05f);
+    EXPECT_EQ(newer->updateListSize(), 0u);
+    EXPECT_EQ(newer->routines().liveCount(), 0u);
+    newer->Frame(0.1f);
+    EXPECT_EQ(t->updates + t->invoked, 0) << "the newer engine's frame does not run it";
+    older.Frame(0.1f);
+    older.Frame(0.1f);
+    EXPECT_EQ(t->updates, 2);
+    EXPECT_EQ(t->routineSteps, 3) << "the first step at the start, then one a frame";
+    EXPECT_EQ(t->invoked, 1);
+    holder->SetActive(false);
+    newer.reset();
+    EXPECT_EQ(older.updateListSize(), 0u);
+    EXPECT_EQ(older.routines().liveCount(), 0u) << "hiding its object stopped the routine in its own engine";
+    holder->SetActive(true);
+    older.Frame(0.1f);
+    EXPECT_EQ(t->updates, 3);
 }
 
 TEST(EngineNesting, EachEngineDrawsFromItsOwnGenerator) {
