@@ -8,6 +8,7 @@
 
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistrar.h"
 #include "internal/ContentState.h"
 
 namespace engine {
@@ -256,7 +257,11 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& path, const TypeInf
 
 void RegisterContentTypes() {
     RegisterCoreTypes();
-    TypeRegistry::Get().Asset<Prefab>("Prefab");
+    RunTypeRegistrars(kContentTypes);
 }
+
+namespace {
+const TypeRegistrar registrar(kContentTypes, "Prefab", [](TypeRegistry& r) { r.Asset<Prefab>("Prefab"); });
+}  // namespace
 
 }  // namespace engine

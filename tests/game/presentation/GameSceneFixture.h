@@ -19,9 +19,10 @@ namespace game::testing {
 
 constexpr float kDt = 1.0f / 60;
 
-// One engine with the game's types and the front-end test content (Splash, MainMenu, LevelSelect,
-// Gameplay, City) as the known scenes. A fresh engine has no preferences and time scale 1.
-class SpineTest : public ::testing::Test {
+// Game scenes under test: one engine with the game's types and the front-end test content (Splash,
+// MainMenu, LevelSelect, Gameplay, City) as the known scenes. A fresh engine has no preferences and
+// time scale 1.
+class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
