@@ -54,10 +54,10 @@ int ServiceSlot() {
 // Owns the scenes, the frame loop, the per-frame callback lists, routines and delayed calls, and
 // the state the static facades (Time, Random, Screen, Prefs, Content...) forward to.
 //
-// Engines nest, on one thread: constructing one makes it current; destroying the current one makes
-// the one constructed before it (and still alive) current again, and no destroyed engine is ever
-// left current. While an engine runs Frame or is being destroyed it is current for that time, so
-// its components see their own clock and state even when a newer engine is alive.
+// Engines nest, on one thread: constructing one makes it current; destroying one makes the newest
+// engine still alive current, whatever the order, so no destroyed engine is ever left current.
+// While an engine runs Frame or is being destroyed it is current for that time, so its components
+// see their own clock and state even when a newer engine is alive.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -208,7 +208,7 @@ private:
     RandomGenerator random_;
     LayerNames layerNames_ = Layers::Defaults();
     double fixedAccumulator_ = 0;
-    RoutineScheduler routines_;
+    RoutineScheduler routines_{clock_};
     DelayedCalls delayed_;
 };
 

@@ -101,7 +101,7 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitEndOfFrame(h.promise().slot);
 }
 
-RoutineScheduler::RoutineScheduler() { current_ = this; }
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { current_ = this; }
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -319,7 +319,7 @@ void RoutineScheduler::InsertTimer(std::deque<Timer>& q, Timer t) {
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t s, float seconds, bool realtime) {
-    double now = realtime ? Time::realtimeAsDouble() : Time::timeAsDouble();
+    double now = realtime ? clock_.realtime : clock_.time;
     Timer t{now + double(seconds > 0 ? seconds : 0.0f), seq_++, frame_, KeyOf(s)};
     InsertTimer(realtime ? real_ : scaled_, t);
 }
