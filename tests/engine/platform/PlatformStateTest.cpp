@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -23,13 +24,21 @@ namespace fs = std::filesystem;
 class PlatformState : public ::testing::Test {
 protected:
     PlatformState() : home_(fs::temp_directory_path() / ("qv-platform-" + std::to_string(::getpid()))) {
+        if (const char* x = std::getenv("XDG_DATA_HOME")) saved_ = x;
         fs::remove_all(home_);
         fs::create_directories(home_);
         setenv("XDG_DATA_HOME", home_.c_str(), 1);
     }
-    ~PlatformState() override { fs::remove_all(home_); }
+    ~PlatformState() override {
+        if (saved_)
+            setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        fs::remove_all(home_);
+    }
     std::string Dir(const char* name) const { return (home_ / name).string(); }
     fs::path home_;
+    std::optional<std::string> saved_;  // the environment is the process's, not the engine's
 };
 
 TEST_F(PlatformState, ANestedEngineStartsFreshAndLeavesTheOuterEnginesStateAlone) {
