@@ -33,37 +33,31 @@ struct FunctionCalls {
     }
 };
 
-// Floor for Time reads: N reads of a float in memory. The clobber makes every read a real load, as
-// it is in a loop that also writes memory.
+// Time::deltaTime() read N times in a loop, against the same loop over a float in memory (the
+// same work less the pointer to the current engine's clock). The clobber makes every read a real
+// load, as in a loop that also writes memory. Target: within 1.2x the floor.
 float g_frameDelta = 1.0f / 60;
-void BM_ReadFloatFloor(benchmark::State& state) {
-    for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < kTicks; ++i) {
-            sum += g_frameDelta;
-            benchmark::ClobberMemory();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kTicks);
-}
-BENCHMARK(BM_ReadFloatFloor);
-
-// N reads of Time::deltaTime(), which goes through the current engine's clock.
-void BM_ReadDeltaTime(benchmark::State& state) {
+void BM_ReadDeltaTime_FloorFloatRead(benchmark::State& state) {
     Engine engine;
     engine.Frame(1.0f / 60);
-    for (auto _ : state) {
-        float sum = 0;
-        for (int i = 0; i < kTicks; ++i) {
-            sum += Time::deltaTime();
-            benchmark::ClobberMemory();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kTicks);
+    float sum = 0;
+    bench::Interleaved(
+        state, 16, "us_per_10k", 1e3,
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += g_frameDelta;
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += Time::deltaTime();
+                benchmark::ClobberMemory();
+            }
+        });
+    benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_ReadDeltaTime);
+BENCHMARK(BM_ReadDeltaTime_FloorFloatRead);
 
 class Quiet : public Component {
 public:
@@ -76,6 +70,7 @@ void BM_FrameWithQuietComponents_FloorEmptyFrame(benchmark::State& state) {
     Engine empty;
     Engine engine;
     for (int i = 0; i < kTicks; ++i) engine.CreateGameObject("Q")->AddComponent<Quiet>();
+    Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 64, "ns_per_frame", 1, [&] { empty.Frame(1.0f / 60); }, [&] { engine.Frame(1.0f / 60); });
 }
 BENCHMARK(BM_FrameWithQuietComponents_FloorEmptyFrame);
@@ -94,6 +89,7 @@ void BM_FrameWithWaitingRoutines_FloorEmptyFrame(benchmark::State& state) {
     Engine engine;
     auto* w = engine.CreateGameObject("W")->AddComponent<Waiter>();
     for (int i = 0; i < kTicks; ++i) w->StartRoutine(w->Wait(1e6f));
+    Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 64, "ns_per_frame", 1, [&] { empty.Frame(1.0f / 60); }, [&] { engine.Frame(1.0f / 60); });
 }
 BENCHMARK(BM_FrameWithWaitingRoutines_FloorEmptyFrame);
