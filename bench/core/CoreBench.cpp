@@ -33,32 +33,6 @@ struct FunctionCalls {
     }
 };
 
-// Time::deltaTime() read N times in a loop, against the same loop over a float in memory (the
-// same work less the pointer to the current engine's clock). The clobber makes every read a real
-// load, as in a loop that also writes memory. Target: within 1.2x the floor.
-float g_frameDelta = 1.0f / 60;
-void BM_ReadDeltaTime_FloorFloatRead(benchmark::State& state) {
-    Engine engine;
-    engine.Frame(1.0f / 60);
-    float sum = 0;
-    bench::Interleaved(
-        state, 16, "us_per_10k", 1e3,
-        [&] {
-            for (int i = 0; i < kTicks; ++i) {
-                sum += g_frameDelta;
-                benchmark::ClobberMemory();
-            }
-        },
-        [&] {
-            for (int i = 0; i < kTicks; ++i) {
-                sum += Time::deltaTime();
-                benchmark::ClobberMemory();
-            }
-        });
-    benchmark::DoNotOptimize(sum);
-}
-BENCHMARK(BM_ReadDeltaTime_FloorFloatRead);
-
 class Quiet : public Component {
 public:
     int field = 0;
@@ -205,5 +179,31 @@ void BM_PrefWriteThrough_FloorSqliteWalUpsert(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefWriteThrough_FloorSqliteWalUpsert)->Unit(benchmark::kMicrosecond);
+
+// Time::deltaTime() read N times in a loop, against the same loop over a float in memory (the
+// same work less the pointer to the current engine's clock). The clobber makes every read a real
+// load, as in a loop that also writes memory. Target: within 1.2x the floor.
+float g_frameDelta = 1.0f / 60;
+void BM_ReadDeltaTime_FloorFloatRead(benchmark::State& state) {
+    Engine engine;
+    engine.Frame(1.0f / 60);
+    float sum = 0;
+    bench::Interleaved(
+        state, 16, "us_per_10k", 1e3,
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += g_frameDelta;
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += Time::deltaTime();
+                benchmark::ClobberMemory();
+            }
+        });
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_ReadDeltaTime_FloorFloatRead);
 
 }  // namespace
