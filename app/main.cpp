@@ -46,6 +46,10 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!app::ParseOptions(argc, argv, opt, error, code)) return error.empty() ? code : Fail(error, code);
 
+    // The engine first: the content root, the data directory, the preferences and the generator
+    // set below are its own.
+    engine::Engine engine;
+
     std::filesystem::path content = opt.contentDir.empty() ? DefaultContent(argv[0]) : std::filesystem::path(opt.contentDir);
     if (!std::filesystem::is_directory(content / "scenes"))
         return Fail("no content folder with scenes/ at '" + content.string() + "' (use --content DIR)", 2);
@@ -59,8 +63,8 @@ int main(int argc, char** argv) {
         if (ec) return Fail("cannot use the data directory '" + opt.dataDir + "': " + ec.message(), 2);
         engine::DataDir::Set(opt.dataDir);
     }
-    engine::Prefs::Open(engine::DataDir::File("prefs.db"));
-    if (!engine::Prefs::Store().ok()) return Fail("cannot open the preferences in " + engine::DataDir::Get(), 1);
+    if (!engine::Prefs::Open(engine::DataDir::File("prefs.db")))
+        return Fail("cannot open the preferences in " + engine::DataDir::Get(), 1);
     for (auto& [k, v] : opt.prefs) engine::Prefs::SetInt(k, v);
 
     engine::Random::Seed(opt.seed ? *opt.seed : static_cast<unsigned long long>(std::time(nullptr)));
@@ -74,7 +78,6 @@ int main(int argc, char** argv) {
         script = std::move(parsed.script);
     }
 
-    engine::Engine engine;
     app::InstallServices(engine, opt.headless);
     if (script) engine::PlayInputScript(engine, std::move(*script));
     if (!opt.recordFile.empty()) {

@@ -92,6 +92,7 @@ void BM_IdleFrameAdvance_FloorFrameWithoutSdk(benchmark::State& state) {
     BannerView banner("unit-banner", AdSize::Banner(), AdPosition::Top);
     banner.LoadAd({});
     engine.Frame(1.0f / 60);
+    Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 64, "us_per_frame", 1e3, [&] { bare.Frame(1.0f / 60); },
                        [&] { engine.Frame(1.0f / 60); });
 }

@@ -13,7 +13,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/MainThreadQueue.h"
-#include "engine/platform/Prefs.h"
 #include "game/GameModule.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/AdPublisherSettings.h"
@@ -34,7 +33,6 @@ public:
     Game() {
         Log::SetStdout(false);
         RegisterGameTypes();
-        Prefs::UseMemory();
         AdPublisherSettings s;
         s.AdmobBannerId = "bench/banner";
         s.AdmobInterstitialId = "bench/interstitial";

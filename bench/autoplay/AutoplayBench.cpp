@@ -32,8 +32,16 @@ struct Played {
     bool completed = false;
 };
 
+std::filesystem::path g_dataDir;  // prefs.db and the navmesh cache, shared by every play
+
+// An engine set up as the executable sets one up: the shipped content, the data directory's
+// preferences, seed 5.
 Played PlayLevel(int level) {
     engine::Engine engine;
+    engine::Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
+    engine::DataDir::Set(g_dataDir.string());
+    engine::Prefs::Open(engine::DataDir::File("prefs.db"));
+    engine::Random::Seed(5);
     app::InstallServices(engine, true);
     engine::Prefs::SetInt("Activity", level);
     game::AutoplayBot bot;
@@ -47,7 +55,6 @@ Played PlayLevel(int level) {
     }
     p.completed = bot.levelsCompleted() == 1 && !bot.gaveUp();
     bot.Uninstall(engine);
-    engine::Application::ResetQuit();
     return p;
 }
 
@@ -56,12 +63,8 @@ void SetUpOnce() {
     if (done) return;
     done = true;
     engine::Log::SetStdout(false);
-    engine::Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
-    const auto dir = std::filesystem::temp_directory_path() / ("qv-bench-autoplay-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    engine::DataDir::Set(dir.string());
-    engine::Prefs::Open(engine::DataDir::File("prefs.db"));
-    engine::Random::Seed(5);
+    g_dataDir = std::filesystem::temp_directory_path() / ("qv-bench-autoplay-" + std::to_string(getpid()));
+    std::filesystem::create_directories(g_dataDir);
     app::RegisterAllTypes();
     PlayLevel(0);  // bakes and caches the city's navmesh, as a first launch does
 }

@@ -15,6 +15,7 @@
 #include "engine/content/Yaml.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 
 using namespace engine;
@@ -43,6 +44,7 @@ void BM_FrameWithQuietComponents_FloorEmptyFrame(benchmark::State& state) {
     Engine empty;
     Engine engine;
     for (int i = 0; i < kTicks; ++i) engine.CreateGameObject("Q")->AddComponent<Quiet>();
+    Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 64, "ns_per_frame", 1, [&] { empty.Frame(1.0f / 60); }, [&] { engine.Frame(1.0f / 60); });
 }
 BENCHMARK(BM_FrameWithQuietComponents_FloorEmptyFrame);
@@ -61,6 +63,7 @@ void BM_FrameWithWaitingRoutines_FloorEmptyFrame(benchmark::State& state) {
     Engine engine;
     auto* w = engine.CreateGameObject("W")->AddComponent<Waiter>();
     for (int i = 0; i < kTicks; ++i) w->StartRoutine(w->Wait(1e6f));
+    Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 64, "ns_per_frame", 1, [&] { empty.Frame(1.0f / 60); }, [&] { engine.Frame(1.0f / 60); });
 }
 BENCHMARK(BM_FrameWithWaitingRoutines_FloorEmptyFrame);
@@ -176,5 +179,31 @@ void BM_PrefWriteThrough_FloorSqliteWalUpsert(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PrefWriteThrough_FloorSqliteWalUpsert)->Unit(benchmark::kMicrosecond);
+
+// Time::deltaTime() read N times in a loop, against the same loop over a float in memory (the
+// same work less the pointer to the current engine's clock). The clobber makes every read a real
+// load, as in a loop that also writes memory. Target: within 1.2x the floor.
+float g_frameDelta = 1.0f / 60;
+void BM_ReadDeltaTime_FloorFloatRead(benchmark::State& state) {
+    Engine engine;
+    engine.Frame(1.0f / 60);
+    float sum = 0;
+    bench::Interleaved(
+        state, 16, "us_per_10k", 1e3,
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += g_frameDelta;
+                benchmark::ClobberMemory();
+            }
+        },
+        [&] {
+            for (int i = 0; i < kTicks; ++i) {
+                sum += Time::deltaTime();
+                benchmark::ClobberMemory();
+            }
+        });
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_ReadDeltaTime_FloorFloatRead);
 
 }  // namespace

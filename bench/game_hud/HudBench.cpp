@@ -118,7 +118,6 @@ struct World {
     explicit World(bool hud) {
         Log::SetStdout(false);
         RegisterGameTypes();
-        Time::setTimeScale(1);
         InstallPhysics(engine);
         GameManager::ResetInstance();
         UIManager::ResetInstance();

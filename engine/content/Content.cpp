@@ -1,18 +1,17 @@
 #include "engine/content/Content.h"
 
 #include <algorithm>
+#include <cassert>
 #include <map>
-#include <mutex>
 
 #include "engine/content/Yaml.h"
 
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistrar.h"
+#include "internal/ContentState.h"
 
 namespace engine {
-
-void ClearPrefabCache();
 
 namespace fs = std::filesystem;
 namespace {
@@ -23,15 +22,10 @@ struct FileLoaderEntry {
     const std::type_info* produced;
 };
 
-struct ContentState {
-    fs::path root = QV_CONTENT_DIR;
-    std::vector<FileLoaderEntry> loaders;
-    std::map<std::string, std::shared_ptr<Asset>> cache;  // by "kind:path"
-};
-
-ContentState& State() {
-    static ContentState s;
-    return s;
+// Loaders are registered once per process, like types; everything read is per engine.
+std::vector<FileLoaderEntry>& Loaders() {
+    static std::vector<FileLoaderEntry> v;
+    return v;
 }
 
 // An asset path is a relative name below a content folder: no "..", no absolute paths.
@@ -45,11 +39,18 @@ bool SafeRelative(const std::string& p) {
 }  // namespace
 
 void Content::SetRoot(const fs::path& dir) {
-    State().root = dir;
-    ClearAssetCache();
+    assert(Engine::HasCurrent() && "Content::SetRoot needs an engine");
+    if (!Engine::HasCurrent()) return;
+    ContentState& st = ContentState::Of(Engine::Current());
+    st.root = dir;
+    st.assets.clear();
+    st.prefabs.clear();
 }
 
-const fs::path& Content::root() { return State().root; }
+fs::path Content::root() {
+    const ContentState* st = Engine::HasCurrent() ? Engine::Current().GetService<ContentState>() : nullptr;
+    return st ? st->root : fs::path(QV_CONTENT_DIR);
+}
 
 std::vector<std::string> Content::SceneNames() {
     std::vector<std::string> out;
@@ -121,7 +122,7 @@ GameObject* Content::InstantiatePrefab(const std::string& name, const Vec3* posi
 
 void Content::RegisterFileLoader(const std::string& extension, const std::string& folder, FileLoader loader,
                                  const std::type_info* producedType) {
-    auto& v = State().loaders;
+    auto& v = Loaders();
     for (auto& l : v)
         if (l.ext == extension && l.folder == folder) {
             l.load = std::move(loader);
@@ -132,8 +133,10 @@ void Content::RegisterFileLoader(const std::string& extension, const std::string
 }
 
 void Content::ClearAssetCache() {
-    State().cache.clear();
-    ClearPrefabCache();
+    if (ContentState* st = ContentState::Current()) {
+        st->assets.clear();
+        st->prefabs.clear();
+    }
 }
 
 static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::string& path, const TypeInfo* expected,
@@ -191,17 +194,19 @@ static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::str
 std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const TypeInfo* expected,
                                                   const std::type_info* expectedCpp, std::string& err) {
     err.clear();
-    auto& st = State();
+    ContentState* st = ContentState::Current();
+    const fs::path root = st ? st->root : fs::path(QV_CONTENT_DIR);
     if (!SafeRelative(path)) {
         err = "'" + path + "' is not an asset path (a relative name without '..')";
         return nullptr;
     }
     bool wantsPrefab = expectedCpp && *expectedCpp == typeid(Prefab);
     std::string key = (wantsPrefab ? "prefab:" : "asset:") + path;
-    if (auto it = st.cache.find(key); it != st.cache.end()) return it->second;
+    if (st)
+        if (auto it = st->assets.find(key); it != st->assets.end()) return it->second;
     std::shared_ptr<Asset> result;
     if (wantsPrefab) {
-        if (!fs::exists(root() / "prefabs" / (path + ".yaml"))) {
+        if (!fs::exists(root / "prefabs" / (path + ".yaml"))) {
             err = "no prefab '" + path + "' in content/prefabs";
             return nullptr;
         }
@@ -209,14 +214,14 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
         p->setAssetPath(path);
         p->setTypeInfo(TypeRegistry::Get().Find(typeid(Prefab)));
         result = p;
-    } else if (fs::path yamlFile = root() / "assets" / (path + ".yaml"); fs::exists(yamlFile)) {
+    } else if (fs::path yamlFile = root / "assets" / (path + ".yaml"); fs::exists(yamlFile)) {
         result = LoadYamlAsset(yamlFile, path, expected, err);
         if (!result) return nullptr;
     } else {
         bool fileType = false;
-        for (auto& l : st.loaders) {
+        for (auto& l : Loaders()) {
             if (expectedCpp && l.produced && *l.produced == *expectedCpp) fileType = true;
-            fs::path f = root() / l.folder / (path + l.ext);
+            fs::path f = root / l.folder / (path + l.ext);
             if (!fs::exists(f)) continue;
             result = l.load(f, path);
             if (result) {
@@ -230,7 +235,7 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
                 return nullptr;
             }
             std::string looked = "assets/" + path + ".yaml";
-            for (auto& l : st.loaders) looked += ", " + l.folder + "/" + path + l.ext;
+            for (auto& l : Loaders()) looked += ", " + l.folder + "/" + path + l.ext;
             err = "no asset '" + path + "' (looked for " + looked + ")";
             return nullptr;
         }
@@ -239,7 +244,7 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
         err = "'" + path + "' is a " + result->typeInfo()->name + ", expected " + expected->name;
         return nullptr;
     }
-    st.cache[key] = result;
+    if (st) st->assets[key] = result;
     return result;
 }
 

@@ -16,10 +16,14 @@ namespace engine {
 // Designer data: scenes (content/scenes/<Name>.yaml), prefabs (content/prefabs/<name>.yaml),
 // assets (content/assets/**.yaml with a type: key), sprites (.png under content/sprites),
 // sounds (.wav under content/audio). Asset references name a path without extension.
+//
+// The root and everything read from it belong to the current engine: a fresh engine reads the
+// installed content and has cached nothing. With no engine, reads use the installed content
+// uncached and SetRoot asserts. File loaders are registered once per process.
 class Content {
 public:
-    static void SetRoot(const std::filesystem::path& dir);
-    static const std::filesystem::path& root();
+    static void SetRoot(const std::filesystem::path& dir);  // the current engine's; drops what it cached
+    static std::filesystem::path root();
 
     static std::vector<std::string> SceneNames();  // file stems of content/scenes, sorted
     static bool SceneExists(const std::string& name);  // only known scene files; never a path
@@ -46,7 +50,7 @@ public:
     // warning and an empty field (a safe fallback) instead of a load error.
     static void RegisterFileLoader(const std::string& extension, const std::string& folder, FileLoader loader,
                                    const std::type_info* producedType = nullptr);
-    static void ClearAssetCache();
+    static void ClearAssetCache();  // the current engine's assets and prefabs are read again
     // For the loader: the asset a field names. nullptr with err set when it is an error; nullptr
     // with err empty when a missing file has a safe fallback (one warning was logged).
     static std::shared_ptr<Asset> LoadAssetForField(const std::string& path, const TypeInfo* expected,

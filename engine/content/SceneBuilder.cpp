@@ -11,6 +11,7 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "internal/ContentState.h"
 
 namespace engine {
 namespace {
@@ -52,11 +53,6 @@ bool DeclaredEnumValue(const std::type_info* enumCpp, const Value& arg) {
 yaml::Mark MarkOf(const yaml::Node& n, const yaml::Node& fallback) {
     yaml::Mark m = n.IsDefined() ? n.Mark() : fallback.Mark();
     return m;
-}
-
-std::map<std::string, yaml::Node>& PrefabCache() {
-    static std::map<std::string, yaml::Node> cache;
-    return cache;
 }
 
 }  // namespace
@@ -245,14 +241,15 @@ GameObject* SceneBuilder::BuildPrefabIn(Engine& engine, const std::string& name,
     }
     if (int(chain.size()) >= kMaxPrefabDepth)
         fail("prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels: " + chain.front() + " -> ... -> " + name);
-    fs::path file = Content::root() / "prefabs" / (name + ".yaml");
+    ContentState& content = ContentState::Of(engine);
+    fs::path file = content.root / "prefabs" / (name + ".yaml");
     yaml::Node doc;
-    auto& cache = PrefabCache();
+    auto& cache = content.prefabs;
     std::string key = file.string();
     if (auto it = cache.find(key); it != cache.end()) {
         doc = it->second;
     } else {
-        if (!fs::exists(file)) fail("no prefab '" + name + "' in " + (Content::root() / "prefabs").string());
+        if (!fs::exists(file)) fail("no prefab '" + name + "' in " + (content.root / "prefabs").string());
         try {
             doc = yaml::LoadFile(key);
         } catch (const yaml::Exception& e) {
@@ -635,7 +632,5 @@ void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const st
         });
     }
 }
-
-void ClearPrefabCache() { PrefabCache().clear(); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ Transform* Component::transform() const { return gameObject_ ? gameObject_->tran
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && Engine::HasCurrent()) Engine::Current().OnEnabledChanged(this);
+    if (Engine* e = gameObject_ ? gameObject_->engine() : nullptr) e->OnEnabledChanged(this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -38,20 +38,24 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                      (gameObject_ ? gameObject_->name() : std::string("?")) + "' is inactive");
         return {};
     }
-    return Engine::Current().routines().Start(this, std::move(routine));
+    return OwnEngine().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().routines().Stop(handle); }
-void Component::StopAllRoutines() { Engine::Current().routines().StopAll(this); }
+Engine& Component::OwnEngine() const {
+    Engine* e = gameObject_ ? gameObject_->engine() : nullptr;
+    return e ? *e : Engine::Current();
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { OwnEngine().routines().Stop(handle); }
+void Component::StopAllRoutines() { OwnEngine().routines().StopAll(this); }
 
 void Component::Invoke(const std::string& method, float delay) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
-    Engine::Current().delayedCalls().Add(this, method, delay, Time::timeAsDouble(), Time::frameCount());
+    Engine& e = OwnEngine();
+    e.delayedCalls().Add(this, method, delay, e.clock().time, e.clock().frames);
 }
-void Component::CancelInvoke() { Engine::Current().delayedCalls().Cancel(this); }
-void Component::CancelInvoke(const std::string& method) { Engine::Current().delayedCalls().Cancel(this, method); }
-bool Component::IsInvoking(const std::string& method) const {
-    return Engine::Current().delayedCalls().Pending(this, method);
-}
+void Component::CancelInvoke() { OwnEngine().delayedCalls().Cancel(this); }
+void Component::CancelInvoke(const std::string& method) { OwnEngine().delayedCalls().Cancel(this, method); }
+bool Component::IsInvoking(const std::string& method) const { return OwnEngine().delayedCalls().Pending(this, method); }
 
 }  // namespace engine

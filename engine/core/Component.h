@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Transform;
 class Collider;      // defined by the physics library
@@ -84,6 +85,7 @@ private:
     friend class Engine;
     friend class GameObject;
     friend class RoutineScheduler;
+    Engine& OwnEngine() const;  // its object's engine; the current one when it has none
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
     uint32_t callbacks_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/Guard.h"
@@ -9,7 +11,6 @@
 
 namespace engine {
 namespace {
-Engine* g_engine = nullptr;
 const char* kListNames[3] = {"Update", "FixedUpdate", "LateUpdate"};
 std::string Where(Component* c, const char* callback) {
     return std::string(callback) + " of " + c->TypeName() + " on '" +
@@ -17,41 +18,76 @@ std::string Where(Component* c, const char* callback) {
 }
 }  // namespace
 
+int detail::NextServiceSlot() {
+    static std::atomic<int> next{0};
+    return next++;
+}
+
+// ---- the current engine ------------------------------------------------------------------------
+
+// Every frame goes through one: with a single engine nothing but running_ changes.
+class Engine::CurrentScope {
+public:
+    explicit CurrentScope(Engine* e) : outer_(running_) {
+        running_ = e;
+        if (current_ != e) SetCurrent(e);
+    }
+    ~CurrentScope() {
+        running_ = outer_;  // alive: its Frame or destructor is still on the stack
+        Engine* back = outer_ ? outer_ : top_;
+        if (current_ != back) SetCurrent(back);
+    }
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+private:
+    Engine* outer_;
+};
+
+void Engine::SetCurrent(Engine* e) {
+    current_ = e;
+    Time::clock_ = e ? &e->clock_ : &Time::kIdle;
+    RoutineScheduler::current_ = e ? &e->routines_ : nullptr;
+}
+
 Engine::Engine(EngineConfig config) : config_(config) {
-    g_engine = this;
-    Time::delta_ = Time::unscaledDelta_ = 0;
-    Time::time_ = Time::unscaledTime_ = Time::realtime_ = Time::fixedTime_ = 0;
-    Time::frames_ = 0;
-    Time::scale_ = 1;
-    Time::fixedDelta_ = config.fixedDeltaTime;
-    Time::inFixed_ = false;
+    clock_.fixedDelta = config.fixedDeltaTime;
+    below_ = top_;
+    if (top_) top_->above_ = this;
+    top_ = this;
+    SetCurrent(this);
     auto p = std::make_unique<Scene>("DontDestroyOnLoad", nextSceneHandle_++);
     p->persistent_ = true;
+    p->engine_ = this;
     scenes_.push_back(std::move(p));
     active_ = CreateScene("Untitled");
 }
 
 Engine::~Engine() {
+    CurrentScope scope(this);  // OnDestroy and the services' teardown see this engine
     // Tear down in reverse load order; persistent scene last.
     while (scenes_.size() > 1) UnloadScene(scenes_.back().get());
     Scene* p = scenes_.front().get();
     while (!p->roots_.empty()) DestroyImmediate(p->roots_.back());
     routines_.Clear();
     delayed_.Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
-    if (g_engine == this) g_engine = nullptr;
+    // Newest first; one made by a destructor on the way is destroyed in turn.
+    while (!serviceOrder_.empty()) {
+        const size_t slot = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        services_[slot].reset();
+    }
+    if (below_) below_->above_ = above_;
+    if (above_) above_->below_ = below_;
+    if (top_ == this) top_ = below_;
+    // scope's end makes the running engine, else the newest live one, current
 }
-
-Engine& Engine::Current() {
-    assert(g_engine && "no engine");
-    return *g_engine;
-}
-bool Engine::HasCurrent() { return g_engine != nullptr; }
 
 // ---- scenes ------------------------------------------------------------------------------------
 
 Scene* Engine::CreateScene(const std::string& name) {
     scenes_.push_back(std::make_unique<Scene>(name, nextSceneHandle_++));
+    scenes_.back()->engine_ = this;
     return scenes_.back().get();
 }
 
@@ -142,7 +178,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
 void Engine::Destroy(GameObject* obj, float delay) {
     if (!obj || !obj->alive()) return;
     if (delay > 0) {
-        timedDestroy_.push_back({Time::timeAsDouble() + delay, Ref<Object>(obj), true});
+        timedDestroy_.push_back({clock_.time + delay, Ref<Object>(obj), true});
         return;
     }
     if (obj->destroyQueued_) return;
@@ -153,7 +189,7 @@ void Engine::Destroy(GameObject* obj, float delay) {
 void Engine::Destroy(Component* c, float delay) {
     if (!c || !c->alive()) return;
     if (delay > 0) {
-        timedDestroy_.push_back({Time::timeAsDouble() + delay, Ref<Object>(c), false});
+        timedDestroy_.push_back({clock_.time + delay, Ref<Object>(c), false});
         return;
     }
     if (c->destroyed_) return;
@@ -236,7 +272,7 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::FlushDestroy() {
     if (!timedDestroy_.empty()) {
-        double now = Time::timeAsDouble();
+        double now = clock_.time;
         std::vector<TimedDestroy> keep;
         for (auto& d : timedDestroy_) {
             if (!d.target) continue;
@@ -439,47 +475,52 @@ void Engine::RunHooks(FramePhase p) {
 }
 
 void Engine::Frame(float dt) {
+    // The current engine outside any other engine's frame stays current by itself (a newer one
+    // made during the frame becomes current either way): the scope is for nested engines.
+    std::optional<CurrentScope> scope;
+    if (current_ != this || running_) scope.emplace(this);
+    Clock& c = clock_;
     if (dt < 0) dt = 0;
     float unscaled = std::min(dt, Time::kMaxFrameTime);
-    ++Time::frames_;
-    Time::unscaledDelta_ = unscaled;
-    Time::delta_ = unscaled * Time::scale_;
-    Time::time_ += Time::delta_;
-    Time::unscaledTime_ += unscaled;
-    Time::realtime_ += dt;
-    const long frame = Time::frames_;
+    ++c.frames;
+    c.unscaledDelta = unscaled;
+    c.delta = unscaled * c.scale;
+    c.time += c.delta;
+    c.unscaledTime += unscaled;
+    c.realtime += dt;
+    const long frame = c.frames;
     routines_.BeginFrame(frame);
 
     RunHooks(FramePhase::SceneLoad);
     RunHooks(FramePhase::Input);
 
     // Fixed steps over scaled time; none while the time scale is 0.
-    fixedAccumulator_ += Time::delta_;
-    const double step = Time::fixedDelta_;
+    fixedAccumulator_ += c.delta;
+    const double step = c.fixedDelta;
     int steps = 0;
-    float frameDelta = Time::delta_;
+    float frameDelta = c.delta;
     while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
         fixedAccumulator_ -= step;
         if (steps++ >= config_.maxFixedStepsPerFrame) {
             fixedAccumulator_ = 0;  // spiral of death guard: drop what is left
             break;
         }
-        Time::inFixed_ = true;
-        Time::delta_ = Time::fixedDelta_;
-        Time::fixedTime_ += step;
+        c.inFixed = true;
+        c.delta = c.fixedDelta;
+        c.fixedTime += step;
         Dispatch(1, &Component::FixedUpdate, kListNames[1]);
         routines_.RunFixedStep();
         RunHooks(FramePhase::Physics);
-        Time::inFixed_ = false;
-        Time::delta_ = frameDelta;
+        c.inFixed = false;
+        c.delta = frameDelta;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
     RunStarts();
     Dispatch(0, &Component::Update, kListNames[0]);
 
-    routines_.RunFrame(frame, Time::time_, Time::realtime_);
-    delayed_.Run(Time::time_, frame);
+    routines_.RunFrame(frame, c.time, c.realtime);
+    delayed_.Run(c.time, frame);
 
     RunHooks(FramePhase::Animation);
     Dispatch(2, &Component::LateUpdate, kListNames[2]);

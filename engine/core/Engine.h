@@ -1,13 +1,14 @@
 #pragma once
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/DelayedCalls.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -31,27 +32,55 @@ struct EngineConfig {
     int maxFixedStepsPerFrame = 17;  // covers the 1/3 s frame cap at 0.02 s
 };
 
-// Base of per-engine services (physics world, navmesh, audio mixer...). Owned by the engine and
-// destroyed after its scenes, so components may still reach them in OnDisable/OnDestroy.
+// Base of per-engine services (physics world, navmesh, audio mixer...) and of the per-engine
+// state of the folders above core (screen, preferences, content root...). Owned by the engine and
+// destroyed after its scenes, in reverse order of creation, so components may still reach them in
+// OnDisable/OnDestroy.
 class EngineService {
 public:
     virtual ~EngineService() = default;
 };
 
-// Owns the scenes, the frame loop, the per-frame callback lists, routines and delayed calls.
-// One engine is current at a time (the last constructed).
+namespace detail {
+int NextServiceSlot();
+// A small index per service type, so finding a service is an array read, not a hash.
+template <class T>
+int ServiceSlot() {
+    static const int slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
+// Owns the scenes, the frame loop, the per-frame callback lists, routines and delayed calls, and
+// the state the static facades (Time, Random, Screen, Prefs, Content...) forward to.
+//
+// Engines nest, on one thread: constructing one makes it current; destroying one makes the newest
+// engine still alive current, whatever the order, so no destroyed engine is ever left current.
+// While an engine runs Frame or is being destroyed it is current for that time, so its components
+// see their own clock and state even when a newer engine is alive.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        assert(current_ && "no engine");
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // One frame of dt seconds of real time.
     void Frame(float dt);
-    long frameIndex() const { return Time::frameCount(); }
+    long frameIndex() const { return clock_.frames; }
+
+    // This engine's clock (Time reads the current engine's) and generator (Random draws from it).
+    const Clock& clock() const { return clock_; }
+    void SetTimeScale(float s) { clock_.scale = s < 0 ? 0 : s; }  // negative values are clamped to 0
+    RandomGenerator& random() { return random_; }
+    // This engine's layer names (Layers reads the current engine's).
+    LayerNames& layerNames() { return layerNames_; }
+    const LayerNames& layerNames() const { return layerNames_; }
 
     // Scenes. The persistent scene always exists and survives scene changes.
     Scene* CreateScene(const std::string& name);
@@ -96,16 +125,18 @@ public:
     // Per-engine services, one per type.
     template <class T>
     T* GetService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = size_t(detail::ServiceSlot<T>());
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     template <class T, class... A>
     T& AddService(A&&... args) {
         if (T* t = GetService<T>()) return *t;
         auto p = std::make_unique<T>(std::forward<A>(args)...);
         T& ref = *p;
-        services_[std::type_index(typeid(T))] = std::move(p);
-        serviceOrder_.push_back(std::type_index(typeid(T)));
+        const size_t slot = size_t(detail::ServiceSlot<T>());
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = std::move(p);
+        serviceOrder_.push_back(slot);
         return ref;
     }
 
@@ -120,6 +151,15 @@ public:
     void OnEnabledChanged(Component* c);
 
 private:
+    // Makes an engine current for a frame or its teardown; gives currency back on the way out.
+    class CurrentScope;
+    static void SetCurrent(Engine* e);
+    static inline Engine* current_ = nullptr;  // running (innermost), else top_; null when none lives
+    static inline Engine* top_ = nullptr;      // the newest live engine
+    static inline Engine* running_ = nullptr;  // the innermost engine inside Frame or ~Engine
+    Engine* below_ = nullptr;                  // live engines, oldest to newest
+    Engine* above_ = nullptr;
+
     void RunAwakeEnable(GameObject* go);
     void RunDisable(GameObject* go);
     void EnableComponent(Component* c);
@@ -162,10 +202,13 @@ private:
     };
     std::vector<TimedDestroy> timedDestroy_;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
-    std::vector<std::type_index> serviceOrder_;
+    std::vector<std::unique_ptr<EngineService>> services_;  // by ServiceSlot
+    std::vector<size_t> serviceOrder_;                      // slots in order of creation
+    Clock clock_;
+    RandomGenerator random_;
+    LayerNames layerNames_ = Layers::Defaults();
     double fixedAccumulator_ = 0;
-    RoutineScheduler routines_;
+    RoutineScheduler routines_{clock_};
     DelayedCalls delayed_;
 };
 

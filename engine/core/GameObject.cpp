@@ -36,7 +36,12 @@ void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
-    if (Engine::HasCurrent()) Engine::Current().OnActiveChanged(this, was);
+    if (Engine* e = engine()) e->OnActiveChanged(this, was);
+}
+
+Engine* GameObject::engine() const {
+    if (scene_ && scene_->engine()) return scene_->engine();
+    return Engine::HasCurrent() ? &Engine::Current() : nullptr;
 }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, uint32_t mask) {
@@ -45,7 +50,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type
     raw->type_ = type;
     raw->callbacks_ = mask;
     components_.push_back(std::move(c));
-    if (Engine::HasCurrent()) Engine::Current().OnAttached(raw);
+    if (Engine* e = engine()) e->OnAttached(raw);
     return raw;
 }
 

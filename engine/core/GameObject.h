@@ -31,6 +31,9 @@ public:
 
     Transform* transform() const { return transform_.get(); }
     Scene* scene() const { return scene_; }
+    // The engine that holds it, so a newer engine being current changes nothing for it; for an
+    // object outside any scene, the current engine (null with none).
+    Engine* engine() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

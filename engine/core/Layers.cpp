@@ -1,12 +1,17 @@
 #include "engine/core/Layers.h"
 
-#include <array>
+#include <cassert>
+
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n{};
+const LayerNames& Names() { return Engine::HasCurrent() ? Engine::Current().layerNames() : Layers::Defaults(); }
+}  // namespace
+
+const LayerNames& Layers::Defaults() {
+    static const LayerNames names = [] {
+        LayerNames n{};
         n[0] = "Default";
         n[1] = "TransparentFX";
         n[2] = "Ignore Raycast";
@@ -16,7 +21,6 @@ std::array<std::string, 32>& Names() {
     }();
     return names;
 }
-}  // namespace
 
 int Layers::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
@@ -32,7 +36,8 @@ const std::string& Layers::LayerToName(int layer) {
 }
 
 void Layers::SetName(int layer, const std::string& name) {
-    if (layer >= 0 && layer < 32) Names()[size_t(layer)] = name;
+    assert(Engine::HasCurrent() && "layer names are set on an engine");
+    if (Engine::HasCurrent() && layer >= 0 && layer < 32) Engine::Current().layerNames()[size_t(layer)] = name;
 }
 
 uint32_t Layers::GetMask(std::initializer_list<const char*> names) {
@@ -42,16 +47,6 @@ uint32_t Layers::GetMask(std::initializer_list<const char*> names) {
         if (l >= 0) m |= 1u << l;
     }
     return m;
-}
-
-void Layers::ResetToDefaults() {
-    auto& n = Names();
-    n.fill({});
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
 }
 
 }  // namespace engine

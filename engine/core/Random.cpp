@@ -1,47 +1,35 @@
 #include "engine/core/Random.h"
 
+#include <cassert>
+
+#include "engine/core/Engine.h"
+
 namespace engine {
 namespace {
-uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x8AED2A6Bu};
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-uint64_t SplitMix(uint64_t& x) {
-    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
+RandomGenerator* Current() {
+    assert(Engine::HasCurrent() && "Random needs an engine");
+    return Engine::HasCurrent() ? &Engine::Current().random() : nullptr;
 }
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-    uint64_t x = seed;
-    uint64_t a = SplitMix(x), b = SplitMix(x);
-    s[0] = uint32_t(a);
-    s[1] = uint32_t(a >> 32);
-    s[2] = uint32_t(b);
-    s[3] = uint32_t(b >> 32);
-    if ((s[0] | s[1] | s[2] | s[3]) == 0) s[0] = 1;
+    if (auto* g = Current()) g->Seed(seed);
 }
-
 uint32_t Random::NextU32() {
-    uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
+    auto* g = Current();
+    return g ? g->NextU32() : 0;
 }
-
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
-    uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
-    return int(int64_t(min) + int64_t((uint64_t(NextU32()) * span) >> 32));
+    auto* g = Current();
+    return g ? g->Range(min, maxExclusive) : min;
 }
-
-float Random::value() { return float(NextU32() >> 8) / float((1u << 24) - 1); }
-
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    auto* g = Current();
+    return g ? g->Range(min, max) : min;
+}
+float Random::value() {
+    auto* g = Current();
+    return g ? g->value() : 0.0f;
+}
 
 }  // namespace engine

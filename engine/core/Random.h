@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// The engine's one seedable generator (xoshiro128**). --seed fixes it.
+// Draws from the current engine's generator (Engine::random()); --seed fixes it. Drawing or
+// seeding with no engine is a programmer bug: it asserts, and in release gives the low end.
 class Random {
 public:
     static void Seed(uint64_t seed);

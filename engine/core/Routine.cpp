@@ -101,7 +101,7 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     RoutineScheduler::Current().WaitEndOfFrame(h.promise().slot);
 }
 
-RoutineScheduler::RoutineScheduler() { current_ = this; }
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(clock) { current_ = this; }
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -187,7 +187,11 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
     uint32_t s = Alloc(routine.Release(), owner, UINT32_MAX);
     RoutineHandle handle(s, gens_[s]);
+    // Its first step runs now, perhaps while another engine is current: its waits come back here.
+    RoutineScheduler* outer = current_;
+    current_ = this;
     Resume(s);
+    current_ = outer;
     return handle;
 }
 
@@ -315,7 +319,7 @@ void RoutineScheduler::InsertTimer(std::deque<Timer>& q, Timer t) {
 }
 
 void RoutineScheduler::WaitSeconds(uint32_t s, float seconds, bool realtime) {
-    double now = realtime ? Time::realtimeAsDouble() : Time::timeAsDouble();
+    double now = realtime ? clock_.realtime : clock_.time;
     Timer t{now + double(seconds > 0 ? seconds : 0.0f), seq_++, frame_, KeyOf(s)};
     InsertTimer(realtime ? real_ : scaled_, t);
 }

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Clock.h"
+
 namespace engine {
 
 class Component;
@@ -131,7 +133,7 @@ struct WaitForEndOfFrame {
 //    it: routines always resume in the order they began waiting.
 class RoutineScheduler {
 public:
-    RoutineScheduler();
+    explicit RoutineScheduler(const Clock& clock);  // timed waits count on the owning engine's clock
     ~RoutineScheduler();
     static RoutineScheduler& Current() { return *current_; }
 
@@ -163,6 +165,7 @@ public:
 
 private:
     friend struct NextFrame;
+    friend class Engine;  // points current_ at the current engine's scheduler
     struct Slot {
         Routine::Handle h;
         Component* owner = nullptr;
@@ -234,6 +237,7 @@ private:
     std::vector<std::pair<uint32_t, std::exception_ptr>> errors_;  // by slot: routines that threw, until they end
     uint64_t seq_ = 0;
     long frame_ = 0;
+    const Clock& clock_;
     static inline RoutineScheduler* current_ = nullptr;
     // Low half: NextFrame awaits so far. High half: changes, i.e. stops, frees and next-frame waits
     // queued by the scheduler. The due loop compares the whole word once per step: it moved by

@@ -1,32 +1,34 @@
 #pragma once
+#include "engine/core/Clock.h"
 
 namespace engine {
 
-// Frame clock. Everything is in seconds. Scaled values follow timeScale; "unscaled"/"realtime" do not.
+// The current engine's frame clock. Everything is in seconds. Scaled values follow timeScale;
+// "unscaled"/"realtime" do not. Each read is two loads (the clock pointer, then the field), so it
+// is fine in hot loops. With no engine the reads give a fresh engine's values (all zero, scale 1).
 class Time {
 public:
-    static float deltaTime() { return delta_; }  // frame time x timeScale (frame time capped at 1/3 s)
-    static float unscaledDeltaTime() { return unscaledDelta_; }
-    static float time() { return float(time_); }  // scaled seconds since start
-    static double timeAsDouble() { return time_; }
-    static float unscaledTime() { return float(unscaledTime_); }
-    static float realtimeSinceStartup() { return float(realtime_); }
-    static double realtimeAsDouble() { return realtime_; }
-    static float fixedDeltaTime() { return fixedDelta_; }
-    static float fixedTime() { return float(fixedTime_); }
-    static float timeScale() { return scale_; }
-    static void setTimeScale(float s);  // negative values are clamped to 0
-    static long frameCount() { return frames_; }
-    static bool inFixedStep() { return inFixed_; }
+    static float deltaTime() { return clock_->delta; }  // frame time x timeScale (frame time capped at 1/3 s)
+    static float unscaledDeltaTime() { return clock_->unscaledDelta; }
+    static float time() { return float(clock_->time); }  // scaled seconds since start
+    static double timeAsDouble() { return clock_->time; }
+    static float unscaledTime() { return float(clock_->unscaledTime); }
+    static float realtimeSinceStartup() { return float(clock_->realtime); }
+    static double realtimeAsDouble() { return clock_->realtime; }
+    static float fixedDeltaTime() { return clock_->fixedDelta; }
+    static float fixedTime() { return float(clock_->fixedTime); }
+    static float timeScale() { return clock_->scale; }
+    // The current engine's scale; negative values are clamped to 0. Without an engine: asserts.
+    static void setTimeScale(float s);
+    static long frameCount() { return clock_->frames; }
+    static bool inFixedStep() { return clock_->inFixed; }
 
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
 private:
-    friend class Engine;
-    static inline float delta_ = 0, unscaledDelta_ = 0, fixedDelta_ = 0.02f, scale_ = 1;
-    static inline double time_ = 0, unscaledTime_ = 0, realtime_ = 0, fixedTime_ = 0;
-    static inline long frames_ = 0;
-    static inline bool inFixed_ = false;
+    friend class Engine;  // points clock_ at the current engine's clock
+    static constexpr Clock kIdle{};
+    static inline const Clock* clock_ = &kIdle;
 };
 
 }  // namespace engine

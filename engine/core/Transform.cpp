@@ -117,12 +117,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (newParent) {
         newParent->children_.push_back(this);
         Scene* target = newParent->gameObject()->scene();
-        if (target != scene && Engine::HasCurrent()) {
+        Engine* engine = go->engine();
+        if (target != scene && engine) {
             // Ownership follows the parent: hand the subtree over as a root first.
             parent_ = nullptr;
             newParent->children_.pop_back();
             scene->roots_.push_back(go);
-            Engine::Current().MoveToScene(go, target);
+            engine->MoveToScene(go, target);
             target->roots_.erase(std::remove(target->roots_.begin(), target->roots_.end(), go), target->roots_.end());
             parent_ = newParent;
             newParent->children_.push_back(this);
@@ -138,7 +139,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
         setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
     }
     Touch();
-    if (Engine::HasCurrent()) Engine::Current().OnActiveChanged(go, wasActive);
+    if (Engine* e = go->engine()) e->OnActiveChanged(go, wasActive);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -1,30 +1,35 @@
 #include "engine/platform/DataDir.h"
 
+#include <cassert>
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-std::string& Dir() {
-    static std::string d;
-    return d;
+
+struct DataDirState : EngineService {
+    std::string dir;  // "" = the default
+};
+
+std::string Default() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvalin";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvalin";
+    return "./quorvalin-data";
 }
+
 }  // namespace
 
-void DataDir::Set(const std::string& dir) { Dir() = dir; }
+void DataDir::Set(const std::string& dir) {
+    assert(Engine::HasCurrent() && "DataDir::Set needs an engine");
+    if (Engine::HasCurrent()) Engine::Current().AddService<DataDirState>().dir = dir;
+}
 
-const std::string& DataDir::Get() {
-    std::string& d = Dir();
-    if (d.empty()) {
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
-            d = std::string(x) + "/quorvalin";
-        else if (const char* h = std::getenv("HOME"); h && *h)
-            d = std::string(h) + "/.local/share/quorvalin";
-        else
-            d = "./quorvalin-data";
-    }
+std::string DataDir::Get() {
+    const DataDirState* s = Engine::HasCurrent() ? Engine::Current().GetService<DataDirState>() : nullptr;
+    std::string d = s && !s->dir.empty() ? s->dir : Default();
     std::error_code ec;
     std::filesystem::create_directories(d, ec);
     if (ec) Log::Error("Could not create the data directory '" + d + "': " + ec.message());

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cassert>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -114,18 +116,55 @@ std::vector<std::pair<std::string, int>> PrefsStore::All() const {
 }
 
 namespace {
-std::unique_ptr<PrefsStore>& Current() {
-    static std::unique_ptr<PrefsStore> store;
-    return store;
+
+struct PrefsState : EngineService {
+    std::unique_ptr<PrefsStore> store;  // in memory once first written, unless opened from a file
+};
+
+// The current engine's store for a read; none without an engine.
+const PrefsStore* Reading() {
+    const PrefsState* s = Engine::HasCurrent() ? Engine::Current().GetService<PrefsState>() : nullptr;
+    return s ? s->store.get() : nullptr;
 }
+
+PrefsStore* Writing() {
+    assert(Engine::HasCurrent() && "preferences are written through an engine");
+    return Engine::HasCurrent() ? &Prefs::Of(Engine::Current()) : nullptr;
+}
+
 }  // namespace
 
-void Prefs::Open(const std::string& file) { Current() = std::make_unique<PrefsStore>(file); }
-void Prefs::UseMemory() { Current() = std::make_unique<PrefsStore>(":memory:"); }
+PrefsStore& Prefs::Of(Engine& engine) {
+    auto& state = engine.AddService<PrefsState>();
+    if (!state.store) state.store = std::make_unique<PrefsStore>(":memory:");
+    return *state.store;
+}
 
-PrefsStore& Prefs::Store() {
-    if (!Current()) UseMemory();
-    return *Current();
+bool Prefs::Open(const std::string& file) {
+    assert(Engine::HasCurrent() && "preferences are opened for an engine");
+    if (!Engine::HasCurrent()) return false;
+    auto store = std::make_unique<PrefsStore>(file);
+    const bool ok = store->ok();
+    Engine::Current().AddService<PrefsState>().store = std::move(store);
+    return ok;
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) {
+    const PrefsStore* s = Reading();
+    return s ? s->GetInt(key, fallback) : fallback;
+}
+bool Prefs::HasKey(const std::string& key) {
+    const PrefsStore* s = Reading();
+    return s && s->HasKey(key);
+}
+void Prefs::SetInt(const std::string& key, int value) {
+    if (auto* s = Writing()) s->SetInt(key, value);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    if (auto* s = Writing()) s->DeleteKey(key);
+}
+void Prefs::DeleteAll() {
+    if (auto* s = Writing()) s->DeleteAll();
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace engine {
 
 // Integer preferences by key in SQLite: every write goes to disk at once (WAL), so a crash or a
@@ -28,17 +30,20 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The game's store (opened by the app in the data directory; in memory until then).
+// The current engine's store: in memory until Open (the app opens prefs.db in the data
+// directory), so a fresh engine starts with no preferences. With no engine the reads give the
+// fallback and the writes assert.
 class Prefs {
 public:
-    static void Open(const std::string& file);
-    static void UseMemory();
-    static PrefsStore& Store();
-    static int GetInt(const std::string& key, int fallback = 0) { return Store().GetInt(key, fallback); }
-    static void SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-    static bool HasKey(const std::string& key) { return Store().HasKey(key); }
-    static void DeleteKey(const std::string& key) { Store().DeleteKey(key); }
-    static void DeleteAll() { Store().DeleteAll(); }
+    // Replaces the current engine's store with the file's; false (one error line) if it cannot open.
+    static bool Open(const std::string& file);
+    static PrefsStore& Of(Engine& engine);       // created in memory on first use
+    static PrefsStore& Store() { return Of(Engine::Current()); }
+    static int GetInt(const std::string& key, int fallback = 0);
+    static void SetInt(const std::string& key, int value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
 };
 
 }  // namespace engine

@@ -32,16 +32,12 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Log::SetStdout(false);
-        Application::ResetQuit();
         RegisterCoreTypes();
         RegisterCameraComponent();
         InstallInput(engine);
         counter = engine.CreateGameObject("Counter")->AddComponent<CountFrames>();
     }
-    void TearDown() override {
-        Application::ResetQuit();
-        Log::SetStdout(true);
-    }
+    void TearDown() override { Log::SetStdout(true); }
     bool Open() {
         RenderOptions o;
         o.width = 160;

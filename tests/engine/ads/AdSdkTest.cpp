@@ -8,7 +8,6 @@
 #include "engine/ads/AdFormats.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Screen.h"
 
 using namespace engine;
 using namespace engine::ads;
@@ -52,8 +51,6 @@ void Hook(Ad& ad, Recorder& r) {
 class AdSdkStandIn : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(1280, 720);
-        Screen::SetDpi(96);
         config.loadLatency = 0.5f;
         config.closeButtonDelay = 1.0f;
         config.rewardedLength = 2.0f;

@@ -30,7 +30,6 @@ protected:
             return true;
         });
     }
-    void TearDown() override { Application::SetUrlHandler(nullptr); }
     Engine engine;
     std::vector<std::string> opened;
 };

@@ -34,17 +34,8 @@ protected:
             .Field("BoolString", &SetBoolOnState::BoolString)
             .Field("BoolEnterValue", &SetBoolOnState::BoolEnterValue);
         r.Component<ActionListener>("ActionListener").Method("ActionEvents", &ActionListener::ActionEvents);
-        saved_ = Content::root();
     }
-    void TearDown() override {
-        Content::ClearAssetCache();
-        Content::SetRoot(saved_);
-    }
-    void Use(const char* folder) {
-        Content::ClearAssetCache();
-        Content::SetRoot(std::string(QV_TEST_DIR) + "/" + folder);
-    }
-    std::filesystem::path saved_;
+    void Use(const char* folder) { Content::SetRoot(std::string(QV_TEST_DIR) + "/" + folder); }
 };
 
 }  // namespace

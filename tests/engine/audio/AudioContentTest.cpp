@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 class AudioContent : public ::testing::Test {
 protected:
-    AudioContent() : previousRoot_(Content::root()) {
+    AudioContent() {
         // Per process: ctest runs the tests of this fixture in parallel.
         root_ = fs::path(::testing::TempDir()) / ("audio_content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -32,7 +32,6 @@ protected:
         Content::SetRoot(root_);
         InstallAudio(engine, false);
     }
-    ~AudioContent() override { Content::SetRoot(previousRoot_); }
     void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
         std::ofstream(root_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
@@ -48,7 +47,7 @@ protected:
         return s->roots().front()->GetComponent<AudioSource>();
     }
     Engine engine;
-    fs::path root_, previousRoot_;
+    fs::path root_;
 };
 
 TEST_F(AudioContent, ASceneSourceLoadsItsWavClipAndPlaysOnAwake) {

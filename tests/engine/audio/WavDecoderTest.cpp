@@ -7,7 +7,7 @@
 
 #include "WavFixture.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 
 namespace engine {
 namespace {
@@ -95,13 +95,13 @@ TEST(WavDecoder, RejectsMalformedFilesWithTheReason) {
 
 TEST(WavDecoder, SurvivesCorruptedAndCutFiles) {
     auto valid = WavBuilder().Chunk("LIST", {1, 2, 3}).Format(1, 2, 44100, 16).Data16(std::vector<int16_t>(64, 1000)).Bytes();
-    Random::Seed(7);
+    RandomGenerator rng(7);
     int decoded = 0;
     for (int i = 0; i < 3000; ++i) {
         auto b = valid;
-        int flips = Random::Range(1, 6);
-        for (int f = 0; f < flips; ++f) b[size_t(Random::Range(0, int(b.size())))] = uint8_t(Random::NextU32());
-        b.resize(size_t(Random::Range(0, int(b.size()) + 1)));
+        int flips = rng.Range(1, 6);
+        for (int f = 0; f < flips; ++f) b[size_t(rng.Range(0, int(b.size())))] = uint8_t(rng.NextU32());
+        b.resize(size_t(rng.Range(0, int(b.size()) + 1)));
         auto r = Decode(b);
         EXPECT_NE(bool(r.clip), !r.error.empty());
         if (r.clip) {

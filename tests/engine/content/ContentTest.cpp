@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "engine/content/Content.h"
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include "engine/core/Log.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,7 +71,6 @@ protected:
         RegisterProbe();
         Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures");
     }
-    void TearDown() override { Content::SetRoot(QV_CONTENT_DIR_DEFAULT); }
     std::string LoadError(const std::string& yaml) {
         try {
             Content::LoadSceneFromString(engine, yaml, "Bad", "bad.yaml");
@@ -332,6 +336,44 @@ TEST_F(ContentLoader, DumpListsObjectsWithWorldPositionsAndFields) {
     EXPECT_NE(dump.find("Label: \"hello\""), std::string::npos);
     EXPECT_NE(dump.find("Target: Root/Child"), std::string::npos);
     EXPECT_NE(dump.find("Settings: probes/fast"), std::string::npos);
+}
+
+// Two content folders with the same names in them: each engine reads and caches from its own.
+class ContentRoots : public ::testing::Test {
+protected:
+    ContentRoots() {
+        RegisterProbe();
+        for (const char* r : {"a", "b"}) {
+            fs::create_directories(base_ / r / "assets/probes");
+            Write(r, std::string("assets/probes/speed.yaml"), std::string("type: ProbeSettings\nSpeed: ") + (*r == 'a' ? "1" : "2") + "\n");
+        }
+    }
+    ~ContentRoots() override { fs::remove_all(base_); }
+    void Write(const std::string& root, const std::string& rel, const std::string& text) {
+        std::ofstream(base_ / root / rel) << text;
+    }
+    fs::path Root(const char* r) const { return base_ / r; }
+    static float Speed() {
+        auto s = Content::Load<ProbeSettings>("probes/speed");
+        return s ? s->Speed : -1;
+    }
+    fs::path base_ = fs::temp_directory_path() / ("qv-content-roots-" + std::to_string(::getpid()));
+};
+
+TEST_F(ContentRoots, ANestedEngineReadsItsOwnRootAndLeavesTheOuterOnesCacheAlone) {
+    Engine outer;
+    Content::SetRoot(Root("a"));
+    auto first = Content::Load<ProbeSettings>("probes/speed");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Speed, 1);
+    {
+        Engine inner;
+        EXPECT_EQ(Content::root(), fs::path(QV_CONTENT_DIR_DEFAULT)) << "a new engine reads the installed content";
+        Content::SetRoot(Root("b"));
+        EXPECT_EQ(Speed(), 2);
+    }
+    EXPECT_EQ(Content::root(), Root("a"));
+    EXPECT_EQ(Content::Load<ProbeSettings>("probes/speed"), first) << "the outer engine's cache is intact";
 }
 
 }  // namespace

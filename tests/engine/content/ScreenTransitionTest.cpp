@@ -18,13 +18,11 @@ protected:
     void SetUp() override {
         RegisterContentTypes();
         RegisterScreenTransitionTypes();
-        saved_ = Content::root();
         Content::SetRoot(std::string(QV_TEST_DIR) + "/transition_content");
         SceneManager::Install(engine);
         SceneManager::LoadScene("Menu");
         engine.Frame(kStep);
     }
-    void TearDown() override { Content::SetRoot(saved_); }
     std::shared_ptr<TransitionSettings> Fade() { return Content::Load<TransitionSettings>("transitions/fade"); }
     GameObject* PersistentObject(const std::string& name) {
         for (GameObject* g : engine.persistentScene()->roots())
@@ -32,7 +30,6 @@ protected:
         return nullptr;
     }
     Engine engine;
-    std::filesystem::path saved_;
 };
 
 }  // namespace

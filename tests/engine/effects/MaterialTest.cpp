@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Content.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/effects/EffectsModule.h"
 #include "engine/effects/Gradient.h"
@@ -15,11 +16,9 @@ protected:
     void SetUp() override {
         RegisterContentTypes();
         RegisterEffectsTypes();
-        saved_ = Content::root();
         Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures");
     }
-    void TearDown() override { Content::SetRoot(saved_); }
-    std::filesystem::path saved_;
+    Engine engine;  // the fixtures' content root is its own
 };
 
 }  // namespace

@@ -28,13 +28,10 @@ class ModelContent : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterModelTypes();
-        saved_ = Content::root();
         Content::SetRoot(std::string(QV_TEST_DIR) + "/content");
     }
-    void TearDown() override { Content::SetRoot(saved_); }
     Scene* Load(const std::string& yaml) { return Content::LoadSceneFromString(engine_, yaml, "Test", "test.yaml"); }
     Engine engine_;
-    std::filesystem::path saved_;
 };
 
 }  // namespace

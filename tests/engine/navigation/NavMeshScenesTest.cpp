@@ -15,10 +15,6 @@ protected:
         SceneManager::Install(engine);
         Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures");
     }
-    ~NavMeshScenes() override {
-        Content::ClearAssetCache();
-        Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
-    }
     size_t Corners(const Vec3& from, const Vec3& to) {
         NavMeshPath path;
         EXPECT_TRUE(NavMesh::CalculatePath(from, to, NavArea::kAllAreas, path));

@@ -44,7 +44,6 @@ public:
 class PhysicsTest : public ::testing::Test {
 protected:
     PhysicsTest() {
-        Layers::ResetToDefaults();
         InstallPhysics(engine);
         world = engine.GetService<PhysicsWorld>();
     }

@@ -33,7 +33,7 @@ TEST(PhysicsSettings, IgnoringAPairClearsBothDirectionsAndCountsAsAChange) {
 }
 
 TEST(PhysicsSettings, ValidateBuildsTheMatrixFromLayerNamesOrNumbers) {
-    Layers::ResetToDefaults();
+    Engine engine;  // the layer names are its own
     Layers::SetName(8, "Player");
     PhysicsSettings s;
     s.ignoreCollisions = {{"Player", "Water"}, {"9", "31"}};
@@ -44,7 +44,6 @@ TEST(PhysicsSettings, ValidateBuildsTheMatrixFromLayerNamesOrNumbers) {
     EXPECT_EQ(s.Validate(), "ignoreCollisions entry 2: unknown layer 'Playr'");
     s.ignoreCollisions = {{"32", "0"}};
     EXPECT_EQ(s.Validate(), "ignoreCollisions entry 1: unknown layer '32'");
-    Layers::ResetToDefaults();
 }
 
 TEST(PhysicsMaterial, CombinesByTheStrongerOfTheTwoModes) {
@@ -61,9 +60,7 @@ TEST(PhysicsMaterial, CombinesByTheStrongerOfTheTwoModes) {
 
 class PhysicsContentTest : public PhysicsTest {
 protected:
-    PhysicsContentTest() : savedRoot_(Content::root()) { Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures"); }
-    ~PhysicsContentTest() override { Content::SetRoot(savedRoot_); }
-    std::filesystem::path savedRoot_;
+    PhysicsContentTest() { Content::SetRoot(std::string(QV_TEST_DIR) + "/fixtures"); }
 };
 
 TEST_F(PhysicsContentTest, ScenesBuildCollidersAndBodiesWithTheirMaterials) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
 using namespace engine;
 
 TEST(Application, OpensOnlyWebLinks) {
+    Engine engine;
     std::vector<std::string> opened;
     Application::SetUrlHandler([&](const std::string& u) {
         opened.push_back(u);
@@ -19,5 +21,4 @@ TEST(Application, OpensOnlyWebLinks) {
     EXPECT_FALSE(Application::OpenURL("https://example.org/a b"));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
-    Application::SetUrlHandler(nullptr);
 }

@@ -30,7 +30,6 @@ protected:
         engine::RegisterEffectsTypes();
         engine::RegisterRenderTypes();
         engine::Content::SetRoot(std::string(QV_TEST_DIR) + "/content");
-        engine::Content::ClearAssetCache();
         engine::RenderOptions o;
         o.width = kWidth;
         o.height = kHeight;

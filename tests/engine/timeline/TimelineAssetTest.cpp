@@ -32,13 +32,9 @@ struct TimelineFile {
         root = std::filesystem::temp_directory_path() / ("qv-timeline-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "assets" / "timelines");
         std::ofstream(root / "assets" / "timelines" / "cut.yaml") << yaml;
-        Content::SetRoot(root);
-        Content::ClearAssetCache();
+        Content::SetRoot(root);  // the current engine's: it reads this file afresh
     }
-    ~TimelineFile() {
-        Content::ClearAssetCache();
-        std::filesystem::remove_all(root);
-    }
+    ~TimelineFile() { std::filesystem::remove_all(root); }
 };
 
 void Register() {

@@ -18,22 +18,16 @@ namespace fs = std::filesystem;
 // broken file, removed afterwards.
 class SpriteTest : public UITest {
 protected:
-    SpriteTest() : previousRoot_(Content::root()) {
+    SpriteTest() {
         dir_ = fs::temp_directory_path() / ("qv-ui-sprites-" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "sprites" / "icons");
         const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
         EXPECT_NE(stbi_write_png((dir_ / "sprites/icons/star.png").c_str(), 2, 1, 4, pixels, 8), 0);
         std::ofstream(dir_ / "sprites/broken.png") << "this is not a picture";
         Content::SetRoot(dir_);
-        Content::ClearAssetCache();
     }
-    ~SpriteTest() override {
-        Content::SetRoot(previousRoot_);
-        Content::ClearAssetCache();
-        fs::remove_all(dir_);
-    }
+    ~SpriteTest() override { fs::remove_all(dir_); }
     fs::path dir_;
-    fs::path previousRoot_;
 };
 
 TEST_F(SpriteTest, APngDecodesToRgbaRowsOfItsSize) {

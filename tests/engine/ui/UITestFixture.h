@@ -39,12 +39,10 @@ constexpr float kDt = 1.0f / 60.0f;
 class UITest : public ::testing::Test {
 protected:
     UITest() {
-        Screen::SetSize(1280, 720);
         RegisterProbe();
         InstallInput(engine);
         InstallUI(engine);
     }
-    ~UITest() override { Screen::SetSize(1280, 720); }
 
     Scene* Load(const std::string& yaml) { return Content::LoadSceneFromString(engine, yaml, "UITest", "ui-test.yaml"); }
     // Active or not, by path from a scene root.

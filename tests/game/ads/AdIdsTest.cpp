@@ -63,7 +63,6 @@ TEST_F(AdIdsTest, WithoutTheSettingsAssetEveryIdAndLinkIsEmptyAfterOneWarning) {
     EXPECT_TRUE(AdIds::AdmobBannerId().empty());
     EXPECT_TRUE(AdIds::PrivacyURL().empty());
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
-    Content::SetRoot(kSourceContent);
 }
 
 }  // namespace

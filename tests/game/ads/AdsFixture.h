@@ -129,9 +129,6 @@ protected:
     AdsFixture() {
         RegisterGameTypes();
         RegisterProbe();
-        Prefs::UseMemory();
-        Screen::SetSize(1280, 720);
-        Screen::SetDpi(96);
         UseSettings([](AdPublisherSettings&) {});
         sdkConfig.loadLatency = 0.25f;
         sdkConfig.initLatency = 0.125f;
@@ -145,10 +142,7 @@ protected:
             return true;
         });
     }
-    ~AdsFixture() override {
-        Application::SetUrlHandler(nullptr);
-        AdIds::Reload();
-    }
+    ~AdsFixture() override { AdIds::Reload(); }
 
     // The test settings, changed by edit.
     template <class F>

@@ -147,7 +147,7 @@ TEST_F(AdsTest, OnAndroidShowAdsShowsTheInterstitialAndEachLinkOpensItsPage) {
 }
 
 TEST_F(AdsTest, AtItsFirstFrameTheFacadeKeepsTheScreenAwakeAndPreloadsTheFullScreenAds) {
-    Screen::setSleepTimeoutNever(false);
+    ASSERT_FALSE(Screen::sleepTimeoutNever());
     Load(kAdsScene);
     Run(kStep);
     EXPECT_TRUE(Screen::sleepTimeoutNever());

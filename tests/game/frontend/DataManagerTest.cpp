@@ -6,7 +6,6 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Prefs.h"
 #include "engine/serialization/Nrbf.h"
 #include "engine/ui/Text.h"
 #include "game/GameModule.h"
@@ -46,7 +45,6 @@ class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        Prefs::UseMemory();
     }
     DataManager* LoadMenu() {
         Content::LoadSceneFromString(engine, kMenu, "MainMenu", "menu.yaml");
@@ -57,8 +55,8 @@ protected:
         std::ofstream(dir.File(SaveLoadData::fileName), std::ios::binary | std::ios::trunc) << bytes;
     }
 
-    TempDataDir dir;
     Engine engine;
+    TempDataDir dir;  // the engine's data directory
 };
 
 TEST_F(DataManagerTest, TheFirstRunCreatesTheFileWithTheDefaultRecord) {

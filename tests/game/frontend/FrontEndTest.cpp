@@ -51,13 +51,16 @@ TEST_F(FrontEndTest, LevelSelectionOpensLevelsUpToTheStoredUnlock) {
     }
 }
 
-TEST_F(FrontEndTest, TheSplashQuitsWhenPausedButTheMainMenuDoesNot) {
+// A quit request is for good, so each scene is paused in an engine of its own.
+TEST_F(FrontEndTest, TheSplashQuitsWhenPaused) {
     SceneManager::LoadScene("Splash");
     Frames(2);
+    ASSERT_FALSE(Application::quitRequested());
     engine.BroadcastApplicationPause(true);
     EXPECT_TRUE(Application::quitRequested());
+}
 
-    Application::ResetQuit();
+TEST_F(FrontEndTest, TheMainMenuDoesNotQuitWhenPaused) {
     SceneManager::LoadScene("MainMenu");
     Frames(2);
     engine.BroadcastApplicationPause(true);

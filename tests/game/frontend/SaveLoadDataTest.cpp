@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serialization/Nrbf.h"
 #include "game/frontend/GameDataGraph.h"
@@ -28,6 +29,7 @@ void WriteBytes(const std::filesystem::path& p, const std::vector<uint8_t>& byte
 }
 
 TEST(SaveLoadData, TheFileLivesDirectlyInTheDataDirectoryAndIsReplacedWhole) {
+    Engine engine;
     TempDataDir dir;
     EXPECT_EQ(SaveLoadData::FilePath(), (dir.path() / "Quorvalin.Data").string());
     EXPECT_FALSE(SaveLoadData::FileCheck());
@@ -44,6 +46,7 @@ TEST(SaveLoadData, TheFileLivesDirectlyInTheDataDirectoryAndIsReplacedWhole) {
 }
 
 TEST(SaveLoadData, LoadingWithoutAFileLogsNoFileFound) {
+    Engine engine;
     TempDataDir dir;
     LogCapture log;
     EXPECT_EQ(SaveLoadData::LoadData(), std::nullopt);
@@ -52,6 +55,7 @@ TEST(SaveLoadData, LoadingWithoutAFileLogsNoFileFound) {
 }
 
 TEST(SaveLoadData, AFileWhoseRootIsAnotherObjectGivesNoneSilently) {
+    Engine engine;
     TempDataDir dir;
     nrbf::Graph g = GameDataToGraph(GameData());
     g.rootId = 3;  // the PlayerData
@@ -64,6 +68,7 @@ TEST(SaveLoadData, AFileWhoseRootIsAnotherObjectGivesNoneSilently) {
 }
 
 TEST(SaveLoadData, AnUndecodableFileLogsOneErrorWithTheFileAndTheReason) {
+    Engine engine;
     TempDataDir dir;
     const std::vector<uint8_t> good = nrbf::Encode(GameDataToGraph(GameData()));
     std::vector<uint8_t> trailing = good;
@@ -97,6 +102,7 @@ TEST(SaveLoadData, AnUndecodableFileLogsOneErrorWithTheFileAndTheReason) {
 }
 
 TEST(SaveLoadData, AFailedWriteReportsItAndLeavesTheOldFile) {
+    Engine engine;
     TempDataDir dir;
     GameData old;
     old.m_PlayerData.PlayerCoins = 1;
@@ -113,6 +119,7 @@ TEST(SaveLoadData, AFailedWriteReportsItAndLeavesTheOldFile) {
 }
 
 TEST(SaveLoadData, ADirectoryInThePlaceOfTheFileIsNoSaveFile) {
+    Engine engine;
     TempDataDir dir;
     std::filesystem::create_directory(dir.File("Quorvalin.Data"));
     EXPECT_FALSE(SaveLoadData::FileCheck());
@@ -132,6 +139,7 @@ GameData Big(int coins) {
 }
 
 TEST(SaveLoadData, AWriterKilledAtAnyPointLeavesTheOldOrTheNewRecordNeverATornOne) {
+    Engine engine;
     TempDataDir dir;
     // The child saves recs[1], recs[2], recs[0], recs[1], ... and reports each finished save; the
     // file must then hold the last finished record or the one being written, nothing else.

@@ -34,7 +34,6 @@ class SaveManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        Prefs::UseMemory();
     }
     SaveManager* LoadShop() {
         scene = Content::LoadSceneFromString(engine, kShop, "Shop", "shop.yaml");

@@ -6,7 +6,8 @@
 
 #include "engine/platform/DataDir.h"
 
-// A fresh, empty data directory for one test; removed afterwards.
+// A fresh, empty data directory for one test, made the current engine's (so construct it after
+// the engine); removed afterwards.
 class TempDataDir {
 public:
     TempDataDir() {
@@ -18,7 +19,6 @@ public:
         engine::DataDir::Set(path_.string());
     }
     ~TempDataDir() {
-        engine::DataDir::Set("");
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

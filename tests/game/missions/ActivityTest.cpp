@@ -61,7 +61,6 @@ class ActivityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        Prefs::UseMemory();
         scene = Content::LoadSceneFromString(engine, kScene, "Gameplay", "gameplay.yaml");
         manager = ActivityManager::Instance();
         ASSERT_NE(manager, nullptr);

@@ -67,7 +67,6 @@ protected:
         RegisterGameTypes();
         GameManager::ResetInstance();
         UIManager::ResetInstance();
-        Time::setTimeScale(1);
         Content::LoadSceneFromString(engine, kScene, "Health", "health.yaml");
         engine.Frame(kFrame);
         player = engine.Find("Player")->GetComponent<PlayerHealth>();
@@ -80,7 +79,6 @@ protected:
         mission->OnFailed.AddListener([this] { ++failed; });
         mission->gameObject()->SetActive(true);  // the running mission
     }
-    void TearDown() override { Time::setTimeScale(1); }
     int Counter(EventList& list) {
         auto n = std::make_shared<int>(0);
         list.AddListener([n] { ++*n; });

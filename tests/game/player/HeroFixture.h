@@ -81,23 +81,15 @@ inline std::string SliceYaml(const std::string& extra, bool withHero = true, con
 class HeroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Layers::ResetToDefaults();
         RegisterGameTypes();
         GameManager::ResetInstance();
         CameraManager::ResetInstance();
         UIManager::ResetInstance();
-        savedRoot_ = Content::root();
         Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
         InstallPhysics(engine);
         InstallAnimation(engine);
         InstallInput(engine);
         InstallCamera(engine);
-    }
-    void TearDown() override {
-        Input::FeedReleaseAll();
-        for (const char* a : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) Input::SetVirtualAxis(a, 0);
-        for (const char* b : {"Run", "Jump"}) Input::SetVirtualButton(b, false);
-        Content::SetRoot(savedRoot_);
     }
 
     void Load(const std::string& extra = "", bool withHero = true) {
@@ -134,9 +126,6 @@ protected:
     Rigidbody* rb = nullptr;
     Animator* anim = nullptr;
     CameraManager* cm = nullptr;
-
-private:
-    std::filesystem::path savedRoot_;
 };
 
 }  // namespace herotest

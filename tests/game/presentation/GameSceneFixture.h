@@ -19,24 +19,16 @@ namespace game::testing {
 
 constexpr float kDt = 1.0f / 60;
 
-// Game scenes under test: one engine with the game's types, in-memory preferences, time scale 1
-// and the front-end test content (Splash, MainMenu, LevelSelect, Gameplay, City) as the known scenes.
+// Game scenes under test: one engine with the game's types and the front-end test content (Splash,
+// MainMenu, LevelSelect, Gameplay, City) as the known scenes. A fresh engine has no preferences and
+// time scale 1.
 class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
-        engine::Prefs::UseMemory();
-        engine::Prefs::DeleteAll();
-        engine::Time::setTimeScale(1);
-        engine::Application::ResetQuit();
         NumberOfEnemiyLeft::i = 0;
-        saved_ = engine::Content::root();
         engine::Content::SetRoot(std::string(QV_TEST_DIR) + "/frontend/content");
         engine::SceneManager::Install(engine);
-    }
-    void TearDown() override {
-        engine::Time::setTimeScale(1);
-        engine::Content::SetRoot(saved_);
     }
     engine::Scene* Load(const char* yaml, const char* name = "Gameplay") {
         return engine::Content::LoadSceneFromString(engine, yaml, name, std::string(name) + ".yaml");
@@ -68,7 +60,6 @@ protected:
     void Seconds(float s, float dt = kDt) { Frames(int(s / dt + 0.5f), dt); }
 
     engine::Engine engine;
-    std::filesystem::path saved_;
 };
 
 }  // namespace game::testing

@@ -57,8 +57,8 @@ class City : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterEverything();
-        Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
         engine = new Engine();
+        Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
         SceneManager::Install(*engine);
         InstallPhysics(*engine);
         InstallNavigation(*engine);
