@@ -28,13 +28,15 @@ void GameManager::Start() { InitAllBehavior(); }
 void GameManager::InitAllBehavior() {
     Application::setTargetFrameRate(60);
     Controller.Reset(Player->gameObject()->GetComponent<ControllerInputManager>());
+    m_InitAllBehavior.DropDead();
     auto seq = m_InitAllBehavior.Snapshot();
     if (!seq) return;
     for (const auto& e : *seq)
         if (e.life->alive) e.op->Init();
 }
 
-void GameManager::Dispatch(const TickList<IUpdateOptimizer*>& list, const char* what) {
+void GameManager::Dispatch(TickList<IUpdateOptimizer*>& list, const char* what) {
+    list.DropDead();  // so the fast loop below starts on live entries only
     auto seq = list.Snapshot();  // read once: changes during the dispatch wait for the next one
     if (!seq) return;
     try {

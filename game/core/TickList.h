@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,26 @@ public:
             }
         }
     }
+    // Takes out every entry whose owner died since the last sweep (an owner listed twice, or one
+    // destroyed while disabled-but-listed, leaves one behind); free while nothing has died.
+    void DropDead() {
+        const uint64_t deaths = engine::Object::deaths();
+        if (deaths == sweptAtDeaths_) return;
+        sweptAtDeaths_ = deaths;
+        if (!seq_) return;
+        size_t dead = 0;
+        for (const Entry& e : seq_->entries) dead += !e.life->alive;
+        if (dead == 0) return;
+        auto next = std::make_shared<Seq>();
+        next->entries.reserve(seq_->size() - dead);
+        for (size_t i = 0; i < seq_->size(); ++i) {
+            if (!seq_->entries[i].life->alive) continue;
+            next->entries.push_back(seq_->entries[i]);
+            next->keep.push_back(seq_->keep[i]);
+            next->owners.push_back(seq_->owners[i]);
+        }
+        seq_ = next->entries.empty() ? nullptr : std::move(next);
+    }
     std::shared_ptr<const Seq> Snapshot() const { return seq_; }
     bool empty() const { return !seq_ || seq_->entries.empty(); }
     size_t size() const { return seq_ ? seq_->size() : 0; }
@@ -53,6 +74,7 @@ public:
 
 private:
     std::shared_ptr<const Seq> seq_;
+    uint64_t sweptAtDeaths_ = 0;  // Object::deaths() at the last DropDead
 };
 
 }  // namespace game

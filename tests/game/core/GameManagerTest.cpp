@@ -137,6 +137,39 @@ TEST_F(GameManagerTest, RemovingTakesTheLastMatchingEntryAndAddingDoesNotDedupli
     EXPECT_EQ(Frame(), V{});
 }
 
+// Entries whose component died in an earlier frame are still listed in these ways; none is called.
+TEST_F(GameManagerTest, AnEntryWhoseComponentDiedInAnEarlierFrameIsNeverCalled) {
+    struct Case {
+        const char* how;
+        std::function<void(GameManagerTest&, Ticker*)> leaveAStaleEntry;
+    };
+    const Case cases[] = {
+        {"added twice, then destroyed", [](GameManagerTest&, Ticker* t) { t->AddUpdate(); }},
+        {"added again by its own tick", [](GameManagerTest&, Ticker* t) { t->onTick = [t] { t->AddUpdate(); t->onTick = nullptr; }; }},
+        {"removed by its own tick and added back twice",
+         [](GameManagerTest&, Ticker* t) {
+             t->onTick = [t] {
+                 t->RemoveUpdate();
+                 t->AddUpdate();
+                 t->AddUpdate();
+                 t->onTick = nullptr;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        gm->m_TickUpdate.Clear();
+        Ticker* a = Add("A");
+        Add("B");
+        c.leaveAStaleEntry(*this, a);
+        Frame();
+        engine.Destroy(a->gameObject());  // deferred: dies at the end of this frame
+        Frame();
+        EXPECT_EQ(Frame(), (V{"B"})) << "only the live registrant, and no call on freed memory";
+        EXPECT_EQ(Frame(), (V{"B"}));
+    }
+}
+
 TEST_F(GameManagerTest, WithoutAGameManagerRegistrationDoesNothing) {
     engine.DestroyImmediate(gm->gameObject());
     EXPECT_NO_THROW(Add("A"));
