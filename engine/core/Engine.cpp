@@ -101,13 +101,23 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent,
     return raw;
 }
 
+namespace {
+void EndBuilding(GameObject* g, const std::function<void(GameObject*)>& each) {
+    each(g);
+    for (Transform* c : g->transform()->children()) EndBuilding(c->gameObject(), each);
+}
+}  // namespace
+
 void Engine::Activate(GameObject* root) {
-    std::function<void(GameObject*)> clear = [&](GameObject* g) {
-        g->building_ = false;
-        for (Transform* c : g->transform_->children_) clear(c->gameObject());
-    };
-    clear(root);
+    EndBuilding(root, [](GameObject* g) { g->building_ = false; });
     if (root->activeInHierarchy()) RunAwakeEnable(root);
+}
+
+void Engine::Activate(const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots) EndBuilding(r, [](GameObject* g) { g->building_ = false; });
+    std::vector<Ref<GameObject>> live(roots.begin(), roots.end());  // an Awake may destroy a later root
+    for (auto& r : live)
+        if (r && r->activeInHierarchy()) RunAwakeEnable(r.get());
 }
 
 void Engine::MoveToScene(GameObject* root, Scene* scene) {
