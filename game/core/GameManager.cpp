@@ -78,7 +78,10 @@ void GameManager::TimeScale(float time) { Time::setTimeScale(time); }
 
 void GameManager::ResetGame() {
     Prefs::DeleteAll();
-    UIManager::Instance()->Restart();
+    if (auto* ui = UIManager::Instance())
+        ui->Restart();
+    else
+        Log::Error("GameManager.ResetGame: there is no UIManager in the loaded scenes");
 }
 
 void GameManager::ShowAdds() {

@@ -1,6 +1,7 @@
 #include "game/missions/Activity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -17,7 +18,11 @@ void Activity::OnEnable() {
 
 void Activity::Init() {
     UI.Reset(UIManager::Instance());
-    if (PlayerInitPosition) GameManager::Instance()->SetPlayerPosition(PlayerInitPosition.get());
+    if (!PlayerInitPosition) return;
+    if (auto* gm = GameManager::Instance())
+        gm->SetPlayerPosition(PlayerInitPosition.get());
+    else
+        Log::Error("Activity.Init on '" + name() + "': there is no GameManager to place the player");
 }
 
 void Activity::OnActivityInit() { StartRoutine(InitRoutine(OnInitDelayTimer)); }

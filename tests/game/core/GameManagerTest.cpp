@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
+#include "game/missions/Activity.h"
+#include "game/presentation/UIManager.h"
 
 using namespace engine;
 using namespace game;
@@ -174,6 +176,36 @@ TEST_F(GameManagerTest, WithoutAGameManagerRegistrationDoesNothing) {
     engine.DestroyImmediate(gm->gameObject());
     EXPECT_NO_THROW(Add("A"));
     EXPECT_EQ(Frame(), V{});
+}
+
+TEST_F(GameManagerTest, AMissingManagerIsOneErrorLineNotACrash) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameManager*)> act;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a mission placing the player without a game manager",
+         [](Engine& e, GameManager* gm) {
+             e.DestroyImmediate(gm->gameObject());
+             auto* mission = e.CreateGameObject("Mission")->AddComponent<Activity>();  // hides itself
+             mission->PlayerInitPosition.Reset(e.CreateGameObject("Start")->transform());
+             mission->gameObject()->SetActive(true);
+         },
+         "Activity.Init on 'Mission': there is no GameManager to place the player"},
+        {"a game reset without a UI manager", [](Engine&, GameManager* gm) { gm->ResetGame(); },
+         "GameManager.ResetGame: there is no UIManager in the loaded scenes"},
+    };
+    engine.DestroyImmediate(gm->gameObject());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager::ResetInstance();
+        UIManager::ResetInstance();
+        auto* fresh = engine.CreateGameObject("Managers")->AddComponent<GameManager>();
+        LogCapture log;
+        c.act(engine, fresh);
+        EXPECT_EQ(log.Texts(LogLevel::Error), (V{c.error}));
+    }
 }
 
 TEST_F(GameManagerTest, AManagerCreatedAfterTheFirstFrameIsNeverInitialised) {
