@@ -49,6 +49,11 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
         {"--headless --content " + kContent + " --scene Nowhere", "no scene named 'Nowhere'"},
         {"--headless --content " + kContent + " --set-pref Activity=one", "--set-pref Activity: 'one' is not an integer"},
         {"--headless --frames -3", "--frames"},
+        {"--headless --seconds 1e17", "--seconds: '1e17' is not a number of seconds in 0..1000000"},
+        {"--headless --seconds nan", "--seconds: 'nan' is not a number of seconds in 0..1000000"},
+        {"--headless --dump /dev/null", "--dump: '/dev/null' is not a regular file"},
+        {"--headless --dump " + dir, "--dump: '" + dir + "' is not a regular file"},
+        {"--headless --input /dev/zero", "/dev/zero: the input script is not a regular file"},
         {"--headless --bogus", "bogus"},
     };
     for (const Case& c : cases) {
