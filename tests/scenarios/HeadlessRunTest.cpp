@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +64,22 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
     }
+}
+
+TEST(HeadlessRun, ASecondInstanceOnTheSameDataDirectorySaysSoAndExits) {
+    std::string dir = TempDir("locked");
+    const std::string args = "--headless --content " + kContent + " --scene ActivityOrder --frames 2 --data-dir " + dir;
+    ASSERT_EQ(Quorvalin(args).code, 0) << "the lock is released when an instance ends";
+    // Hold the directory as a running instance does.
+    const int fd = ::open((dir + "/quorvalin.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    RunResult r = Quorvalin(args);
+    ::close(fd);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("quorvalin: the data directory '" + dir + "' is in use by another quorvalin"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.find("startinggggggg"), std::string::npos) << "nothing ran";
 }
 
 TEST(HeadlessRun, EveryShippedSceneLoadsAndRuns) {
