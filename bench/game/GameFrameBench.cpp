@@ -48,4 +48,27 @@ void BM_GameManagerFrameList(benchmark::State& state) {
 }
 BENCHMARK(BM_GameManagerFrameList);
 
+// The same list in frames where something dies (a shot, a pickup): each such frame the list is
+// swept once for entries whose component died, before the fast loop.
+void BM_GameManagerFrameListAfterADeath(benchmark::State& state) {
+    Log::SetStdout(false);
+    Engine engine;
+    RegisterGameTypes();
+    GameManager::ResetInstance();
+    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
+    GameObject* holder = engine.CreateGameObject("Tickers");
+    std::vector<Ticker*> ts;
+    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
+    for (auto* t : ts) gm->AddTick(t, t);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine.DestroyImmediate(engine.CreateGameObject("Shot"));
+        state.ResumeTiming();
+        gm->Update();
+    }
+    state.SetItemsProcessed(state.iterations() * kTicks);
+    Log::SetStdout(true);
+}
+BENCHMARK(BM_GameManagerFrameListAfterADeath);
+
 }  // namespace

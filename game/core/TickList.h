@@ -47,18 +47,19 @@ public:
             }
         }
     }
-    // Takes out every entry whose owner died since the last sweep (an owner listed twice, or one
-    // destroyed while disabled-but-listed, leaves one behind); free while nothing has died.
-    void DropDead() {
+    // Whether an entry's owner may have died since the last dispatch began (an owner listed twice,
+    // or one destroyed while listed, leaves an entry behind): then that dispatch checks each entry.
+    bool BeginDispatch() {
         const uint64_t deaths = engine::Object::deaths();
-        if (deaths == sweptAtDeaths_) return;
-        sweptAtDeaths_ = deaths;
+        const bool check = deaths != dispatchedAtDeaths_;
+        dispatchedAtDeaths_ = deaths;
+        return check;
+    }
+    // Takes out every entry whose owner has died.
+    void DropDead() {
         if (!seq_) return;
-        size_t dead = 0;
-        for (const Entry& e : seq_->entries) dead += !e.life->alive;
-        if (dead == 0) return;
         auto next = std::make_shared<Seq>();
-        next->entries.reserve(seq_->size() - dead);
+        next->entries.reserve(seq_->size());
         for (size_t i = 0; i < seq_->size(); ++i) {
             if (!seq_->entries[i].life->alive) continue;
             next->entries.push_back(seq_->entries[i]);
@@ -74,7 +75,7 @@ public:
 
 private:
     std::shared_ptr<const Seq> seq_;
-    uint64_t sweptAtDeaths_ = 0;  // Object::deaths() at the last DropDead
+    uint64_t dispatchedAtDeaths_ = 0;  // Object::deaths() when the last dispatch began
 };
 
 }  // namespace game
