@@ -3,11 +3,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/Fading.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 
 namespace {
 
@@ -33,12 +33,12 @@ const char* kManagerRoots = R"(
         Player: Hero
 )";
 
-class SceneOrderTest : public SpineTest {
+class SceneOrderTest : public GameSceneTest {
 protected:
     void TearDown() override {
         GameManager::ResetInstance();
         Fading::ResetInstance();
-        SpineTest::TearDown();
+        GameSceneTest::TearDown();
     }
 };
 
