@@ -47,9 +47,9 @@ void BM_GameManagerFrameList_FloorFunctionLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_GameManagerFrameList_FloorFunctionLoop);
 
-// The same list in frames where something dies (a shot, a pickup): each such frame the list is
-// swept once for entries whose component died, before the fast loop.
-void BM_GameManagerFrameListAfterADeath(benchmark::State& state) {
+// The same list in frames where something died (a shot, a pickup): such a dispatch checks each
+// entry's liveness. Floor: the same std::function loop. Target: within 1.6x.
+void BM_GameManagerFrameListAfterADeath_FloorFunctionLoop(benchmark::State& state) {
     Log::SetStdout(false);
     Engine engine;
     RegisterGameTypes();
@@ -59,15 +59,15 @@ void BM_GameManagerFrameListAfterADeath(benchmark::State& state) {
     std::vector<Ticker*> ts;
     for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
     for (auto* t : ts) gm->AddTick(t, t);
-    for (auto _ : state) {
-        state.PauseTiming();
-        engine.DestroyImmediate(engine.CreateGameObject("Shot"));
-        state.ResumeTiming();
-        gm->Update();
-    }
-    state.SetItemsProcessed(state.iterations() * kTicks);
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    bench::InterleavedTimed(
+        state, "us_per_10k", 1e3, [&] { return bench::TimeNs([&] { for (auto& f : fns) f(); }); },
+        [&] {
+            engine.DestroyImmediate(engine.CreateGameObject("Shot"));  // untimed: the death
+            return bench::TimeNs([&] { gm->Update(); });
+        });
     Log::SetStdout(true);
 }
-BENCHMARK(BM_GameManagerFrameListAfterADeath);
+BENCHMARK(BM_GameManagerFrameListAfterADeath_FloorFunctionLoop);
 
 }  // namespace
