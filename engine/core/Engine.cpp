@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Guard.h"
@@ -469,11 +470,15 @@ void Engine::Frame(float dt) {
     int steps = 0;
     float frameDelta = Time::delta_;
     while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
-        fixedAccumulator_ -= step;
         if (steps++ >= config_.maxFixedStepsPerFrame) {
-            fixedAccumulator_ = 0;  // spiral of death guard: drop what is left
+            // Spiral-of-death guard: the whole steps left are dropped from the fixed clock too, so
+            // fixedTime == time - accumulator still holds (less than one step behind).
+            const double dropped = std::floor((fixedAccumulator_ + 1e-7) / step) * step;
+            fixedAccumulator_ -= dropped;
+            Time::fixedTime_ += dropped;
             break;
         }
+        fixedAccumulator_ -= step;
         Time::inFixed_ = true;
         Time::delta_ = Time::fixedDelta_;
         Time::fixedTime_ += step;
