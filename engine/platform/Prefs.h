@@ -16,6 +16,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     bool ok() const;
+    // The file is not a database or fails SQLite's quick check (nothing logged): Prefs::Open moves
+    // it aside. Any other failure to open is one error line.
+    bool damaged() const;
     int GetInt(const std::string& key, int fallback = 0) const;
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
@@ -31,6 +34,8 @@ private:
 // The game's store (opened by the app in the data directory; in memory until then).
 class Prefs {
 public:
+    // A damaged file is moved aside to "<file>.damaged" (then ".damaged.1", ...; its -wal and -shm
+    // beside it), kept for a bug report, and the game starts with defaults after one warning.
     static void Open(const std::string& file);
     static void UseMemory();
     static PrefsStore& Store();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -80,6 +81,19 @@ TEST(HeadlessRun, ASecondInstanceOnTheSameDataDirectorySaysSoAndExits) {
     EXPECT_NE(r.out.find("quorvalin: the data directory '" + dir + "' is in use by another quorvalin"), std::string::npos) << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     EXPECT_EQ(r.out.find("startinggggggg"), std::string::npos) << "nothing ran";
+}
+
+TEST(HeadlessRun, ADamagedPreferencesFileIsKeptAsideAndTheGameStartsWithDefaults) {
+    std::string dir = TempDir("damaged-prefs");
+    { std::ofstream(dir + "/prefs.db") << "garbage, not a database"; }
+    RunResult r = Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --frames 2 --data-dir " + dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[warning] Preferences (" + dir + "/prefs.db) were damaged: kept as " + dir +
+                         "/prefs.db.damaged; starting with default settings\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[info] startinggggggg0\n"), std::string::npos) << "the default level\n" << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.db.damaged"));
 }
 
 TEST(HeadlessRun, EveryShippedSceneLoadsAndRuns) {
