@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include <cmath>
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
 
 namespace app {
@@ -43,7 +46,15 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
         return false;
     }
     if (*fr) o.frames = frames;
-    if (*sec) o.seconds = seconds;
+    if (*sec) {
+        // The check above lets nan through, and 1e17 s overflows the frame count.
+        if (!(std::isfinite(seconds) && seconds > 0 && seconds <= kMaxSeconds)) {
+            error = "--seconds: '" + sec->results().back() + "' is not a number of seconds in 0..1000000";
+            exitCode = 2;
+            return false;
+        }
+        o.seconds = seconds;
+    }
     if (*sd) o.seed = seed;
     if (*lv) {
         o.autoplay = true;  // asking for a level count asks for the bot
@@ -65,6 +76,16 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
             return false;
         }
         o.prefs.emplace_back(key, int(v));
+    }
+    if (!o.dumpFile.empty()) {
+        // The dump is renamed over its file: only a regular file (or a new path) may be replaced.
+        std::error_code ec;
+        auto st = std::filesystem::status(o.dumpFile, ec);
+        if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+            error = "--dump: '" + o.dumpFile + "' is not a regular file";
+            exitCode = 2;
+            return false;
+        }
     }
     if (!o.screenshot.empty() && o.screenshot.size() < 5) {
         error = "--screenshot expects a .png file name";

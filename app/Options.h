@@ -6,6 +6,8 @@
 
 namespace app {
 
+constexpr double kMaxSeconds = 1e6;  // --seconds upper bound (11.6 days of game time)
+
 // What the command line asked for.
 struct Options {
     bool headless = false;

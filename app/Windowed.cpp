@@ -18,7 +18,7 @@ void FeedInput(const WindowEvent& e) {
         case WindowEventType::KeyDown:
         case WindowEventType::KeyUp:
             if (e.repeat) return;
-            if (KeyCode k = KeyCodeFromName(e.key); k != KeyCode::None) Input::FeedKey(k, e.type == WindowEventType::KeyDown);
+            Input::FeedKey(e.key, e.type == WindowEventType::KeyDown);
             return;
         case WindowEventType::MouseMove: Input::FeedMouseMove(e.position, e.delta); return;
         case WindowEventType::MouseDown:
@@ -91,7 +91,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 case WindowEventType::Minimized: pause.Update(pause.focused(), true); break;
                 case WindowEventType::Restored: pause.Update(pause.focused(), false); break;
                 case WindowEventType::KeyDown:
-                    if (e.key == "F11" && !e.repeat) {
+                    if (e.key == KeyCode::F11 && !e.repeat) {
                         window.SetFullscreen(!window.fullscreen());
                         break;
                     }

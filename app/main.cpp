@@ -17,6 +17,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DataDirLock.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/RenderModule.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
         if (ec) return Fail("cannot use the data directory '" + opt.dataDir + "': " + ec.message(), 2);
         engine::DataDir::Set(opt.dataDir);
     }
+    // One instance per data directory: a second one would race the first's saves.
+    engine::DataDirLock dataLock;
+    if (!dataLock.Acquire(engine::DataDir::Get(), error)) return Fail(error, 1);
     if (!engine::Prefs::Open(engine::DataDir::File("prefs.db")))
         return Fail("cannot open the preferences in " + engine::DataDir::Get(), 1);
     for (auto& [k, v] : opt.prefs) engine::Prefs::SetInt(k, v);

@@ -47,4 +47,27 @@ void BM_GameManagerFrameList_FloorFunctionLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_GameManagerFrameList_FloorFunctionLoop);
 
+// The same list in frames where something died (a shot, a pickup): such a dispatch checks each
+// entry's liveness. Floor: the same std::function loop. Target: within 1.6x.
+void BM_GameManagerFrameListAfterADeath_FloorFunctionLoop(benchmark::State& state) {
+    Log::SetStdout(false);
+    Engine engine;
+    RegisterGameTypes();
+    GameManager::ResetInstance();
+    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
+    GameObject* holder = engine.CreateGameObject("Tickers");
+    std::vector<Ticker*> ts;
+    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
+    for (auto* t : ts) gm->AddTick(t, t);
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    bench::InterleavedTimed(
+        state, "us_per_10k", 1e3, [&] { return bench::TimeNs([&] { for (auto& f : fns) f(); }); },
+        [&] {
+            engine.DestroyImmediate(engine.CreateGameObject("Shot"));  // untimed: the death
+            return bench::TimeNs([&] { gm->Update(); });
+        });
+    Log::SetStdout(true);
+}
+BENCHMARK(BM_GameManagerFrameListAfterADeath_FloorFunctionLoop);
+
 }  // namespace

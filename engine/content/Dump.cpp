@@ -193,6 +193,13 @@ std::string DumpScenes(const Engine& engine) {
 bool WriteDump(const Engine& engine, const std::string& file) {
     std::string text = DumpScenes(engine);
     std::string tmp = file + ".tmp";
+    std::error_code ec;
+    // Renaming over a device or a folder would replace it: only a regular file or a new path.
+    if (auto st = std::filesystem::status(file, ec); std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        Log::Error("Could not write the dump to '" + file + "': not a regular file");
+        return false;
+    }
+    std::filesystem::remove(tmp, ec);  // a leftover (or planted link) is replaced, never written through
     {
         std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
         if (!f || !(f << text) || !f.flush()) {
@@ -200,7 +207,6 @@ bool WriteDump(const Engine& engine, const std::string& file) {
             return false;
         }
     }
-    std::error_code ec;
     std::filesystem::rename(tmp, file, ec);
     if (ec) {
         Log::Error("Could not write the dump to '" + file + "': " + ec.message());

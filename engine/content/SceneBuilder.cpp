@@ -89,7 +89,7 @@ void SceneBuilder::BuildNextRoot() {
 void SceneBuilder::Finish() {
     while (next_ < roots_.size()) BuildNextRoot();
     Resolve();
-    for (GameObject* r : built_) engine_->Activate(r);
+    engine_->Activate(built_);
 }
 
 void SceneBuilder::Abort() {

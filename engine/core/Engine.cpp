@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cmath>
 #include <optional>
 #include <unordered_map>
 
@@ -137,13 +138,23 @@ GameObject* Engine::CreateGameObject(const std::string& name, Transform* parent,
     return raw;
 }
 
+namespace {
+void EndBuilding(GameObject* g, const std::function<void(GameObject*)>& each) {
+    each(g);
+    for (Transform* c : g->transform()->children()) EndBuilding(c->gameObject(), each);
+}
+}  // namespace
+
 void Engine::Activate(GameObject* root) {
-    std::function<void(GameObject*)> clear = [&](GameObject* g) {
-        g->building_ = false;
-        for (Transform* c : g->transform_->children_) clear(c->gameObject());
-    };
-    clear(root);
+    EndBuilding(root, [](GameObject* g) { g->building_ = false; });
     if (root->activeInHierarchy()) RunAwakeEnable(root);
+}
+
+void Engine::Activate(const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots) EndBuilding(r, [](GameObject* g) { g->building_ = false; });
+    std::vector<Ref<GameObject>> live(roots.begin(), roots.end());  // an Awake may destroy a later root
+    for (auto& r : live)
+        if (r && r->activeInHierarchy()) RunAwakeEnable(r.get());
 }
 
 void Engine::MoveToScene(GameObject* root, Scene* scene) {
@@ -500,11 +511,15 @@ void Engine::Frame(float dt) {
     int steps = 0;
     float frameDelta = c.delta;
     while (fixedAccumulator_ + 1e-7 >= step && step > 0) {
-        fixedAccumulator_ -= step;
         if (steps++ >= config_.maxFixedStepsPerFrame) {
-            fixedAccumulator_ = 0;  // spiral of death guard: drop what is left
+            // Spiral-of-death guard: the whole steps left are dropped from the fixed clock too, so
+            // fixedTime == time - accumulator still holds (less than one step behind).
+            const double dropped = std::floor((fixedAccumulator_ + 1e-7) / step) * step;
+            fixedAccumulator_ -= dropped;
+            c.fixedTime += dropped;
             break;
         }
+        fixedAccumulator_ -= step;
         c.inFixed = true;
         c.delta = c.fixedDelta;
         c.fixedTime += step;

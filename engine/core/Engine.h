@@ -92,10 +92,13 @@ public:
     void UnloadScene(Scene* s);  // destroys its objects now
 
     // Objects. A new object is live at once unless building (the content loader builds trees
-    // with building = true, then calls Activate on each root).
+    // with building = true, then activates its roots together).
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr, Scene* scene = nullptr,
                                  bool building = false);
     void Activate(GameObject* root);  // ends building for the tree and runs Awake/OnEnable
+    // Ends building for every tree first, then wakes them in order: an Awake on the first root
+    // already finds what the last one holds.
+    void Activate(const std::vector<GameObject*>& roots);
     void Destroy(GameObject* obj, float delay = 0);
     void Destroy(Component* c, float delay = 0);
     void DestroyImmediate(GameObject* obj);

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace engine {
@@ -14,6 +15,32 @@ LogState& State() {
     static LogState s;
     return s;
 }
+bool IsC1(std::string_view t, size_t i) {
+    return uint8_t(t[i]) == 0xC2 && i + 1 < t.size() && uint8_t(t[i + 1]) >= 0x80 && uint8_t(t[i + 1]) <= 0x9F;
+}
+
+// Control characters (C0, DEL and UTF-8-encoded C1) as visible escapes: one call, one line.
+std::string Escaped(std::string_view t) {
+    auto isControl = [&](size_t i) { return uint8_t(t[i]) < 0x20 || t[i] == 0x7F || IsC1(t, i); };
+    size_t i = 0;
+    while (i < t.size() && !isControl(i)) ++i;
+    if (i == t.size()) return std::string(t);
+    std::string out(t.substr(0, i));
+    static const char* const kHex = "0123456789abcdef";
+    for (; i < t.size(); ++i) {
+        const auto c = uint8_t(t[i]);
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7F) (out += "\\x") += {kHex[c >> 4], kHex[c & 15]};
+        else if (IsC1(t, i)) {
+            const auto d = uint8_t(t[++i]);
+            (out += "\\u00") += {kHex[d >> 4], kHex[d & 15]};
+        } else out += char(c);
+    }
+    return out;
+}
+
 }  // namespace
 
 const char* Log::Prefix(LogLevel level) {
@@ -30,7 +57,7 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    std::string line(text);
+    const std::string line = Escaped(text);
     std::vector<Sink> sinks;
     bool out;
     {

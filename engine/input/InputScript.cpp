@@ -1,8 +1,13 @@
 #include "engine/input/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -26,6 +31,15 @@ bool Number(std::string_view s, T& out) {
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string Bound(float b) { return std::to_string(long(b)); }
+
+// "" when both coordinates are within -bound..bound, else the reason.
+std::string CheckXY(std::string_view kind, const Vec2& v, float bound, std::string_view x, std::string_view y) {
+    if (std::fabs(v.x) <= bound && std::fabs(v.y) <= bound) return {};
+    return std::string(kind) + ": X and Y must be within -" + Bound(bound) + ".." + Bound(bound) + ", got '" +
+           std::string(x) + " " + std::string(y) + "'";
 }
 
 std::string Join(const std::vector<std::string_view>& t, size_t from, size_t to) {
@@ -93,6 +107,7 @@ bool ParsePhase(std::string_view s, TouchPhase& p) {
 std::string ParseLine(const std::vector<std::string_view>& t, const InputBindings& b, InputEvent& e) {
     if (!Number(t[0], e.time)) return "expected a time in seconds, got '" + std::string(t[0]) + "'";
     if (e.time < 0) return "time " + std::string(t[0]) + " is negative";
+    if (e.time > kMaxInputTime) return "time " + std::string(t[0]) + " is beyond " + Bound(float(kMaxInputTime)) + " seconds";
     if (t.size() < 2) return "expected an event after the time (axis, button, tap, key, pointer, look, touch, scroll)";
     std::string_view kind = t[1];
     const size_t n = t.size();
@@ -107,6 +122,8 @@ std::string ParseLine(const std::vector<std::string_view>& t, const InputBinding
         if (!Number(t[n - 1], e.value.x)) return "axis value '" + std::string(t[n - 1]) + "' is not a number";
         if (a->clampToUnit && (e.value.x < -1 || e.value.x > 1))
             return "axis value " + std::string(t[n - 1]) + " is outside -1..1";
+        if (std::fabs(e.value.x) > kMaxInputAmount)
+            return "axis value " + std::string(t[n - 1]) + " is outside -" + Bound(kMaxInputAmount) + ".." + Bound(kMaxInputAmount);
         return {};
     }
     if (kind == "button") {
@@ -140,6 +157,7 @@ std::string ParseLine(const std::vector<std::string_view>& t, const InputBinding
         if (n != 5) return usage("pointer X Y down|up|tap|move");
         if (!Number(t[2], e.value.x) || !Number(t[3], e.value.y))
             return "pointer: X and Y must be numbers, got '" + std::string(t[2]) + " " + std::string(t[3]) + "'";
+        if (auto bad = CheckXY(kind, e.value, kMaxInputPixels, t[2], t[3]); !bad.empty()) return bad;
         if (!ParseAction(t[4], e.action, true, true))
             return "pointer: expected down, up, tap or move, got '" + std::string(t[4]) + "'";
         return {};
@@ -151,7 +169,7 @@ std::string ParseLine(const std::vector<std::string_view>& t, const InputBinding
             if (!b.FindAxis(axis)) return std::string("look needs the axis '") + axis + "', which is not bound";
         if (!Number(t[2], e.value.x) || !Number(t[3], e.value.y))
             return "look: X and Y must be numbers, got '" + std::string(t[2]) + " " + std::string(t[3]) + "'";
-        return {};
+        return CheckXY(kind, e.value, kMaxInputAmount, t[2], t[3]);
     }
     if (kind == "touch") {
         e.kind = InputEventKind::Touch;
@@ -159,6 +177,7 @@ std::string ParseLine(const std::vector<std::string_view>& t, const InputBinding
         if (!Number(t[2], e.fingerId)) return "touch: finger id '" + std::string(t[2]) + "' is not an integer";
         if (!Number(t[3], e.value.x) || !Number(t[4], e.value.y))
             return "touch: X and Y must be numbers, got '" + std::string(t[3]) + " " + std::string(t[4]) + "'";
+        if (auto bad = CheckXY(kind, e.value, kMaxInputPixels, t[3], t[4]); !bad.empty()) return bad;
         if (!ParsePhase(t[5], e.phase))
             return "touch: expected began, moved, stationary, ended or canceled, got '" + std::string(t[5]) + "'";
         return {};
@@ -168,7 +187,7 @@ std::string ParseLine(const std::vector<std::string_view>& t, const InputBinding
         if (n != 4) return usage("scroll X Y");
         if (!Number(t[2], e.value.x) || !Number(t[3], e.value.y))
             return "scroll: X and Y must be numbers, got '" + std::string(t[2]) + " " + std::string(t[3]) + "'";
-        return {};
+        return CheckXY(kind, e.value, kMaxInputAmount, t[2], t[3]);
     }
     return "unknown event '" + std::string(kind) + "' (expected axis, button, tap, key, pointer, look, touch or scroll)";
 }
@@ -238,20 +257,42 @@ InputScriptResult InputScript::Parse(std::string_view text, const std::string& l
 }
 
 InputScriptResult InputScript::ParseFile(const std::filesystem::path& file, const InputBindings& bindings) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto fail = [&](const char* reason) {
         InputScriptResult r;
-        r.error = InputScriptError{file.string(), 0, "cannot open the input script"};
+        r.error = InputScriptError{file.string(), 0, reason};
         return r;
+    };
+    // Non-blocking so a FIFO cannot hang the open; the checks run on what was opened.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return fail("cannot open the input script");
+    struct stat st {};
+    std::string text;
+    const char* error = nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "the input script is not a regular file";
+    } else if (size_t(st.st_size) > kMaxInputScriptBytes) {
+        error = "the input script is larger than 64 MiB";
+    } else {
+        // Read at most one byte past the limit: a file that grows meanwhile is still refused.
+        text.resize(size_t(st.st_size) + 1);
+        size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = "cannot read the input script";
+                break;
+            }
+            if (n == 0) break;
+            got += size_t(n);
+            if (got == text.size() && got <= kMaxInputScriptBytes) text.resize(std::min(text.size() * 2, kMaxInputScriptBytes + 1));
+        }
+        text.resize(got);
+        if (!error && got > kMaxInputScriptBytes) error = "the input script is larger than 64 MiB";
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        InputScriptResult r;
-        r.error = InputScriptError{file.string(), 0, "cannot read the input script"};
-        return r;
-    }
-    return Parse(text.str(), file.string(), bindings);
+    ::close(fd);
+    if (error) return fail(error);
+    return Parse(text, file.string(), bindings);
 }
 
 std::string InputScript::ToText() const {

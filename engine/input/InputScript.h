@@ -25,6 +25,14 @@ namespace engine {
 //   TIME look    X Y                 "Mouse X" and "Mouse Y" from now on
 //   TIME touch   ID X Y began|moved|ended|canceled   one touch report for finger ID
 //   TIME scroll  X Y                 wheel steps, in that frame only
+//
+// Values must be finite and within bounds no device reaches (kMaxInput*), so a bad script
+// cannot overflow the game into NaN; files are regular files of at most kMaxInputScriptBytes.
+constexpr double kMaxInputTime = 1e6;            // seconds (11.6 days)
+constexpr float kMaxInputPixels = 1e5f;          // pointer and touch positions, either sign
+constexpr float kMaxInputAmount = 1e4f;          // look, scroll and unclamped axis values, either sign
+constexpr size_t kMaxInputScriptBytes = 64u << 20;  // 64 MiB: about ten hours of recorded play
+
 enum class InputEventKind { Axis, Button, Tap, Key, Pointer, Look, Touch, Scroll };
 enum class PressAction { Down, Up, Tap, Move };
 

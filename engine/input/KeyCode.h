@@ -14,6 +14,10 @@ enum class KeyCode {
     LeftShift, RightShift, LeftControl, LeftAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Mouse0, Mouse1, Mouse2,  // left, right, middle mouse button
+    // Added later, after the mouse buttons so the values above keep their numbers.
+    Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9, KeypadEnter,
+    RightControl, RightAlt, Delete, Insert, Home, End, PageUp, PageDown, Pause,
+    Comma, Period, Minus, Equals, Slash, Backslash, Semicolon, Quote, BackQuote, LeftBracket, RightBracket,
     Count
 };
 
@@ -25,5 +29,12 @@ KeyCode KeyCodeFromName(std::string_view name);
 const std::string& KeyCodeName(KeyCode key);
 // Mouse button 0..2 as a key code; KeyCode::None for other buttons.
 KeyCode MouseButtonKey(int button);
+
+// The one keyboard table: a physical key by its USB HID usage id (keyboard page; SDL's scancodes
+// are these ids) -> KeyCode, so keys sit where they are on any layout (W is the key above S on
+// AZERTY too). KeyCode::None for keys the game does not know.
+KeyCode KeyCodeFromScancode(int usage);
+// The scancode of a keyboard key; 0 for None, the mouse buttons and out-of-range values.
+int ScancodeOf(KeyCode key);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/Prefs.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <cassert>
@@ -14,18 +16,42 @@ struct PrefsStore::Impl {
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
     std::string file;
+    bool opening = true;   // failures while opening are kept in openError, not logged
+    bool damaged = false;
+    std::string openError;
 
-    void Report(const char* what) const {
-        Log::Error(std::string("Preferences (") + file + "): " + what + ": " + (db ? sqlite3_errmsg(db) : "not open"));
+    static bool IsDamage(int code) { return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT; }
+    void Fail(const std::string& what, int code) {
+        const std::string line = "Preferences (" + file + "): " + what;
+        if (!opening) {
+            Log::Error(line);
+            return;
+        }
+        if (IsDamage(code)) damaged = true;
+        if (openError.empty()) openError = line;
     }
+    void Report(const char* what) { Fail(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "not open"), db ? sqlite3_extended_errcode(db) : 0); }
     bool Exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            Log::Error(std::string("Preferences (") + file + "): " + (err ? err : "error"));
+            Fail(err ? err : "error", sqlite3_extended_errcode(db));
             sqlite3_free(err);
             return false;
         }
         return true;
+    }
+    // SQLite's quick check: false when the file is damaged past its header.
+    bool QuickCheck() {
+        sqlite3_stmt* s = nullptr;
+        bool fine = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW &&
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+        const int code = sqlite3_extended_errcode(db);
+        sqlite3_finalize(s);
+        if (!fine) {
+            damaged = true;
+            Fail(std::string("quick check failed: ") + sqlite3_errstr(code), code);
+        }
+        return fine;
     }
 };
 
@@ -34,8 +60,10 @@ PrefsStore::PrefsStore(const std::string& file) : impl_(std::make_unique<Impl>()
     if (sqlite3_open_v2(file.c_str(), &impl_->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         impl_->Report("cannot open");
+        Log::Error(impl_->openError);
         sqlite3_close(impl_->db);
         impl_->db = nullptr;
+        impl_->opening = false;
         return;
     }
     sqlite3_busy_timeout(impl_->db, 2000);
@@ -49,6 +77,17 @@ PrefsStore::PrefsStore(const std::string& file) : impl_(std::make_unique<Impl>()
                        -1, &impl_->set, nullptr);
     sqlite3_prepare_v2(impl_->db, "DELETE FROM prefs WHERE key = ?1", -1, &impl_->del, nullptr);
     if (!impl_->get || !impl_->set || !impl_->del) impl_->Report("cannot prepare statements");
+    else if (file != ":memory:") impl_->QuickCheck();
+    if (impl_->damaged) {
+        // Unusable: Prefs::Open moves the file aside; nothing may be read from or written to it.
+        sqlite3_finalize(impl_->get);
+        sqlite3_finalize(impl_->set);
+        sqlite3_finalize(impl_->del);
+        impl_->get = impl_->set = impl_->del = nullptr;
+    } else if (!impl_->openError.empty()) {
+        Log::Error(impl_->openError);
+    }
+    impl_->opening = false;
 }
 
 PrefsStore::~PrefsStore() {
@@ -59,6 +98,7 @@ PrefsStore::~PrefsStore() {
 }
 
 bool PrefsStore::ok() const { return impl_->db && impl_->get && impl_->set && impl_->del; }
+bool PrefsStore::damaged() const { return impl_->damaged; }
 
 int PrefsStore::GetInt(const std::string& key, int fallback) const {
     if (!ok()) return fallback;
@@ -139,14 +179,48 @@ PrefsStore& Prefs::Of(Engine& engine) {
     if (!state.store) state.store = std::make_unique<PrefsStore>(":memory:");
     return *state.store;
 }
+namespace {
+
+// Moves file (and its -wal and -shm) to the first free "<file>.damaged[.N]"; that name, or "" on failure.
+std::string MoveAside(const std::string& file, std::string& error) {
+    std::error_code ec;
+    std::string aside;
+    for (int n = 0; n < 1000; ++n) {
+        aside = file + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+        if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(aside + "-wal", ec)) break;
+    }
+    for (const char* ext : {"", "-wal", "-shm"}) {
+        if (!std::filesystem::exists(file + ext, ec)) continue;
+        std::filesystem::rename(file + ext, aside + ext, ec);
+        if (ec && *ext == '\0') {
+            error = ec.message();
+            return {};
+        }
+    }
+    return aside;
+}
+
+}  // namespace
+
 
 bool Prefs::Open(const std::string& file) {
     assert(Engine::HasCurrent() && "preferences are opened for an engine");
     if (!Engine::HasCurrent()) return false;
-    auto store = std::make_unique<PrefsStore>(file);
-    const bool ok = store->ok();
-    Engine::Current().AddService<PrefsState>().store = std::move(store);
-    return ok;
+    auto& state = Engine::Current().AddService<PrefsState>();
+    state.store = std::make_unique<PrefsStore>(file);
+    if (state.store->damaged()) {
+        state.store.reset();  // closes the damaged file before it moves
+        std::string error;
+        const std::string aside = MoveAside(file, error);
+        if (aside.empty()) {
+            Log::Error("Preferences (" + file + ") are damaged and cannot be moved aside: " + error);
+            state.store = std::make_unique<PrefsStore>(":memory:");  // the game still starts, with defaults
+            return true;
+        }
+        state.store = std::make_unique<PrefsStore>(file);
+        Log::Warning("Preferences (" + file + ") were damaged: kept as " + aside + "; starting with default settings");
+    }
+    return state.store->ok();
 }
 
 int Prefs::GetInt(const std::string& key, int fallback) {

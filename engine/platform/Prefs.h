@@ -18,6 +18,9 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     bool ok() const;
+    // The file is not a database or fails SQLite's quick check (nothing logged): Prefs::Open moves
+    // it aside. Any other failure to open is one error line.
+    bool damaged() const;
     int GetInt(const std::string& key, int fallback = 0) const;
     void SetInt(const std::string& key, int value);
     bool HasKey(const std::string& key) const;
@@ -36,6 +39,8 @@ private:
 class Prefs {
 public:
     // Replaces the current engine's store with the file's; false (one error line) if it cannot open.
+    // A damaged file is moved aside to "<file>.damaged" (then ".damaged.1", ...; its -wal and -shm
+    // beside it), kept for a bug report, and the game starts with defaults after one warning.
     static bool Open(const std::string& file);
     static PrefsStore& Of(Engine& engine);       // created in memory on first use
     static PrefsStore& Store() { return Of(Engine::Current()); }

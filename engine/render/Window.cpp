@@ -11,29 +11,10 @@
 
 namespace engine {
 namespace {
-std::string KeyName(SDL_Keycode k) {
-    char buf[32];
-    if (k >= SDLK_a && k <= SDLK_z) return std::string(1, char('A' + (k - SDLK_a)));
-    if (k >= SDLK_0 && k <= SDLK_9) return std::snprintf(buf, sizeof buf, "Alpha%d", int(k - SDLK_0)), buf;
-    if (k >= SDLK_F1 && k <= SDLK_F12) return std::snprintf(buf, sizeof buf, "F%d", int(1 + k - SDLK_F1)), buf;
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return std::snprintf(buf, sizeof buf, "Keypad%d", int(1 + k - SDLK_KP_1)), buf;
-    static const std::unordered_map<SDL_Keycode, const char*> names = {
-        {SDLK_SPACE, "Space"},         {SDLK_RETURN, "Return"},       {SDLK_ESCAPE, "Escape"},
-        {SDLK_TAB, "Tab"},             {SDLK_BACKSPACE, "Backspace"}, {SDLK_DELETE, "Delete"},
-        {SDLK_LSHIFT, "LeftShift"},    {SDLK_RSHIFT, "RightShift"},   {SDLK_LCTRL, "LeftControl"},
-        {SDLK_RCTRL, "RightControl"},  {SDLK_LALT, "LeftAlt"},        {SDLK_RALT, "RightAlt"},
-        {SDLK_UP, "UpArrow"},          {SDLK_DOWN, "DownArrow"},      {SDLK_LEFT, "LeftArrow"},
-        {SDLK_RIGHT, "RightArrow"},    {SDLK_KP_0, "Keypad0"},        {SDLK_KP_ENTER, "KeypadEnter"},
-        {SDLK_COMMA, "Comma"},         {SDLK_PERIOD, "Period"},       {SDLK_MINUS, "Minus"},
-        {SDLK_EQUALS, "Equals"},       {SDLK_SLASH, "Slash"},         {SDLK_BACKSLASH, "Backslash"},
-        {SDLK_SEMICOLON, "Semicolon"}, {SDLK_QUOTE, "Quote"},         {SDLK_BACKQUOTE, "BackQuote"},
-        {SDLK_LEFTBRACKET, "LeftBracket"}, {SDLK_RIGHTBRACKET, "RightBracket"},
-        {SDLK_HOME, "Home"},           {SDLK_END, "End"},             {SDLK_PAGEUP, "PageUp"},
-        {SDLK_PAGEDOWN, "PageDown"},   {SDLK_INSERT, "Insert"},       {SDLK_PAUSE, "Pause"},
-    };
-    auto it = names.find(k);
-    return it == names.end() ? std::string() : it->second;
-}
+// KeyCodeFromScancode's table is in USB HID usage ids, which SDL's scancodes are.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_0 == 39 && SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_DELETE == 76 &&
+              SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_KP_0 == 98 && SDL_SCANCODE_LCTRL == 224 &&
+              SDL_SCANCODE_RALT == 230);
 
 const char* GamepadButtonName(int b) {
     static const char* names[] = {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
@@ -180,9 +161,9 @@ bool Window::Poll(WindowEvent& out) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 out.type = e.type == SDL_KEYDOWN ? WindowEventType::KeyDown : WindowEventType::KeyUp;
-                out.key = KeyName(e.key.keysym.sym);
+                out.key = KeyCodeFromScancode(int(e.key.keysym.scancode));
                 out.repeat = e.key.repeat != 0;
-                if (out.key.empty()) continue;
+                if (out.key == KeyCode::None) continue;
                 return true;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) continue;  // touch is reported as touch
@@ -241,7 +222,7 @@ bool Window::Poll(WindowEvent& out) {
                                                               : WindowEventType::GamepadButtonUp;
                 out.gamepad = int(e.cbutton.which);
                 out.button = int(e.cbutton.button);
-                out.key = GamepadButtonName(out.button);
+                out.buttonName = GamepadButtonName(out.button);
                 return true;
             default: continue;
         }

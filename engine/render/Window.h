@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 
@@ -31,7 +32,8 @@ enum class WindowEventType {
 // One platform event, already in engine terms. Positions are drawable pixels, origin bottom-left.
 struct WindowEvent {
     WindowEventType type = WindowEventType::Quit;
-    std::string key;        // key name ("A", "Space", "LeftShift", "F11", "Alpha1"); gamepad button name
+    KeyCode key = KeyCode::None;  // KeyDown / KeyUp: the physical key (layout-independent)
+    std::string buttonName;  // gamepad button name ("A", "Start", "DPadUp")
     bool repeat = false;    // key auto-repeat
     Vec2 position{0.0f};
     Vec2 delta{0.0f};       // mouse or finger motion in pixels, y up

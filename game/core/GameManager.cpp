@@ -37,30 +37,40 @@ void GameManager::InitAllBehavior() {
         if (e.life->alive) e.op->Init();
 }
 
-void GameManager::Dispatch(const TickList<IUpdateOptimizer*>& list, const char* what) {
+void GameManager::Dispatch(TickList<IUpdateOptimizer*>& list, const char* what) {
+    // While nothing dies, no entry needs its own liveness check; after a death (since the last
+    // dispatch, or during this one) each does, and dead entries are dropped afterwards.
+    const bool checkAll = list.BeginDispatch();
     auto seq = list.Snapshot();  // read once: changes during the dispatch wait for the next one
     if (!seq) return;
+    size_t dead = 0;
     try {
-        // While nothing dies, no entry needs its own liveness check; after a death, each does.
         const uint64_t deaths = Object::deaths();
         const auto* e = seq->entries.data();
         const size_t n = seq->entries.size();
         size_t i = 0;
-        for (; i < n; ++i) {
-            // Registrants live all over the heap: fetch a few ahead so the virtual call finds them cached.
-            if (i + 8 < n) __builtin_prefetch(e[i + 8].op);
-            e[i].op->TickUpdate();
-            if (Object::deaths() != deaths) {
-                ++i;
-                break;
+        if (!checkAll) {
+            for (; i < n; ++i) {
+                // Registrants live all over the heap: fetch a few ahead so the virtual call finds them cached.
+                if (i + 8 < n) __builtin_prefetch(e[i + 8].op);
+                e[i].op->TickUpdate();
+                if (Object::deaths() != deaths) {
+                    ++i;
+                    break;
+                }
             }
         }
-        for (; i < n; ++i)
-            if (e[i].life->alive) e[i].op->TickUpdate();
+        for (; i < n; ++i) {
+            if (e[i].life->alive)
+                e[i].op->TickUpdate();
+            else
+                ++dead;
+        }
     } catch (const std::exception& ex) {
         // An error ends this dispatch; the next one calls the whole list again.
         Log::Error(std::string(what) + ": " + ex.what());
     }
+    if (dead) list.DropDead();
 }
 
 void GameManager::Update() { Dispatch(m_TickUpdate, "GameManager frame list"); }
@@ -79,7 +89,10 @@ void GameManager::TimeScale(float time) { Time::setTimeScale(time); }
 
 void GameManager::ResetGame() {
     Prefs::DeleteAll();
-    UIManager::Instance()->Restart();
+    if (auto* ui = UIManager::Instance())
+        ui->Restart();
+    else
+        Log::Error("GameManager.ResetGame: there is no UIManager in the loaded scenes");
 }
 
 void GameManager::ShowAdds() {

@@ -53,7 +53,7 @@ public:
     void AddInit(engine::Component* owner, IGameManagerInit* op) { m_InitAllBehavior.Add(owner, op); }
 
 private:
-    static void Dispatch(const TickList<IUpdateOptimizer*>& list, const char* what);
+    static void Dispatch(TickList<IUpdateOptimizer*>& list, const char* what);
     static inline engine::Ref<GameManager> _Instance;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,27 @@ public:
             }
         }
     }
+    // Whether an entry's owner may have died since the last dispatch began (an owner listed twice,
+    // or one destroyed while listed, leaves an entry behind): then that dispatch checks each entry.
+    bool BeginDispatch() {
+        const uint64_t deaths = engine::Object::deaths();
+        const bool check = deaths != dispatchedAtDeaths_;
+        dispatchedAtDeaths_ = deaths;
+        return check;
+    }
+    // Takes out every entry whose owner has died.
+    void DropDead() {
+        if (!seq_) return;
+        auto next = std::make_shared<Seq>();
+        next->entries.reserve(seq_->size());
+        for (size_t i = 0; i < seq_->size(); ++i) {
+            if (!seq_->entries[i].life->alive) continue;
+            next->entries.push_back(seq_->entries[i]);
+            next->keep.push_back(seq_->keep[i]);
+            next->owners.push_back(seq_->owners[i]);
+        }
+        seq_ = next->entries.empty() ? nullptr : std::move(next);
+    }
     std::shared_ptr<const Seq> Snapshot() const { return seq_; }
     bool empty() const { return !seq_ || seq_->entries.empty(); }
     size_t size() const { return seq_ ? seq_->size() : 0; }
@@ -53,6 +75,7 @@ public:
 
 private:
     std::shared_ptr<const Seq> seq_;
+    uint64_t dispatchedAtDeaths_ = 0;  // Object::deaths() when the last dispatch began
 };
 
 }  // namespace game

@@ -7,6 +7,8 @@
 namespace game {
 
 // The save file: one GameData as an MS-NRBF stream, "Quorvalin.Data" directly in the data directory.
+// Beside it, "Quorvalin.Data.bak" holds the last good record before the current one: a damaged or
+// missing main file is loaded from there.
 class SaveLoadData {
 public:
     static constexpr const char* fileName = "Quorvalin.Data";
@@ -20,15 +22,18 @@ public:
     struct Result {
         Status status = Status::NoFile;
         std::optional<GameData> data;
+        bool fromBackup = false;  // Loaded from the backup (one warning logged)
     };
 
     static std::string FilePath();
-    // Replaces the file as a whole (see AtomicFile::Write); false with one error line on failure.
+    static std::string BackupPath();
+    // Replaces the file as a whole (see AtomicFile::Write), first keeping it as the backup when it
+    // holds a good record; false with one error line on failure.
     static bool SaveData(const GameData& data);
-    // The file's record, or none (see Status for what is logged).
+    // The file's record, else the backup's when the file is damaged or missing, or none (see Status).
     static std::optional<GameData> LoadData() { return Load().data; }
     static Result Load();
-    static bool FileCheck();
+    static bool FileCheck();  // the file or its backup exists
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/missions/Activity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistrar.h"
 #include "game/GameModule.h"
@@ -20,7 +21,11 @@ void Activity::OnEnable() {
 
 void Activity::Init() {
     UI.Reset(UIManager::Instance());
-    if (PlayerInitPosition) GameManager::Instance()->SetPlayerPosition(PlayerInitPosition.get());
+    if (!PlayerInitPosition) return;
+    if (auto* gm = GameManager::Instance())
+        gm->SetPlayerPosition(PlayerInitPosition.get());
+    else
+        Log::Error("Activity.Init on '" + name() + "': there is no GameManager to place the player");
 }
 
 void Activity::OnActivityInit() { StartRoutine(InitRoutine(OnInitDelayTimer)); }

@@ -32,8 +32,8 @@ CameraManager* CameraManager::Instance() {
 
 void CameraManager::Awake() {
     if (!_Instance) _Instance.Reset(this);
-    // A game manager on a root that is still loading cannot be found yet: Init then runs at this
-    // manager's own first frame instead of never.
+    // Without a game manager in the loaded scenes, Init runs at this manager's own first frame
+    // instead of never.
     initQueued_ = InitFromGameManager && GameManager::Instance();
     if (initQueued_) RegisterInit(this, this);
 }

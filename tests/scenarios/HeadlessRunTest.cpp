@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +52,11 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
         {"--headless --content " + kContent + " --scene Nowhere", "no scene named 'Nowhere'"},
         {"--headless --content " + kContent + " --set-pref Activity=one", "--set-pref Activity: 'one' is not an integer"},
         {"--headless --frames -3", "--frames"},
+        {"--headless --seconds 1e17", "--seconds: '1e17' is not a number of seconds in 0..1000000"},
+        {"--headless --seconds nan", "--seconds: 'nan' is not a number of seconds in 0..1000000"},
+        {"--headless --dump /dev/null", "--dump: '/dev/null' is not a regular file"},
+        {"--headless --dump " + dir, "--dump: '" + dir + "' is not a regular file"},
+        {"--headless --input /dev/zero", "/dev/zero: the input script is not a regular file"},
         {"--headless --bogus", "bogus"},
     };
     for (const Case& c : cases) {
@@ -57,6 +65,35 @@ TEST(HeadlessRun, BadInputIsOneLineAndANonZeroExit) {
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
         EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
     }
+}
+
+TEST(HeadlessRun, ASecondInstanceOnTheSameDataDirectorySaysSoAndExits) {
+    std::string dir = TempDir("locked");
+    const std::string args = "--headless --content " + kContent + " --scene ActivityOrder --frames 2 --data-dir " + dir;
+    ASSERT_EQ(Quorvalin(args).code, 0) << "the lock is released when an instance ends";
+    // Hold the directory as a running instance does.
+    const int fd = ::open((dir + "/quorvalin.lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    RunResult r = Quorvalin(args);
+    ::close(fd);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("quorvalin: the data directory '" + dir + "' is in use by another quorvalin"), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.find("startinggggggg"), std::string::npos) << "nothing ran";
+}
+
+TEST(HeadlessRun, ADamagedPreferencesFileIsKeptAsideAndTheGameStartsWithDefaults) {
+    std::string dir = TempDir("damaged-prefs");
+    { std::ofstream(dir + "/prefs.db") << "garbage, not a database"; }
+    RunResult r = Quorvalin("--headless --content " + kContent + " --scene ActivityOrder --frames 2 --data-dir " + dir);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("[warning] Preferences (" + dir + "/prefs.db) were damaged: kept as " + dir +
+                         "/prefs.db.damaged; starting with default settings\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("[info] startinggggggg0\n"), std::string::npos) << "the default level\n" << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prefs.db.damaged"));
 }
 
 TEST(HeadlessRun, EveryShippedSceneLoadsAndRuns) {

@@ -1,5 +1,8 @@
 #include "engine/input/InputScript.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,14 @@ TEST(InputScript, ABadLineIsRejectedWithItsFileLineAndReason) {
         {"1 touch 1.5 0 0 began", "bot.txt:1: touch: finger id '1.5' is not an integer"},
         {"1 touch 1 0 0 lifted", "bot.txt:1: touch: expected began, moved, stationary, ended or canceled, got 'lifted'"},
         {"1 scroll 0 inf", "bot.txt:1: scroll: X and Y must be numbers, got '0 inf'"},
+        // Finite but absurd: refused before they reach the hero (3e38 overflows the camera to NaN).
+        {"1 look 3e38 0", "bot.txt:1: look: X and Y must be within -10000..10000, got '3e38 0'"},
+        {"1 look 0 -10001", "bot.txt:1: look: X and Y must be within -10000..10000, got '0 -10001'"},
+        {"1 pointer 1e9 0 tap", "bot.txt:1: pointer: X and Y must be within -100000..100000, got '1e9 0'"},
+        {"1 touch 1 0 -2e5 began", "bot.txt:1: touch: X and Y must be within -100000..100000, got '0 -2e5'"},
+        {"1 scroll 0 1e5", "bot.txt:1: scroll: X and Y must be within -10000..10000, got '0 1e5'"},
+        {"1 axis Mouse X 1e30", "bot.txt:1: axis value 1e30 is outside -10000..10000"},
+        {"2e6 tap Jump", "bot.txt:1: time 2e6 is beyond 1000000 seconds"},
     };
     for (auto& c : cases) {
         auto r = InputScript::Parse(c.text, "bot.txt");
@@ -97,6 +108,34 @@ TEST(InputScript, AMissingFileIsAnErrorNamingIt) {
     auto r = InputScript::ParseFile("/nonexistent/dir/bot.txt");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error->message(), "/nonexistent/dir/bot.txt: cannot open the input script");
+}
+
+TEST(InputScript, OnlyRegularFilesUnderTheSizeLimitAreRead) {
+    const std::string dir = ::testing::TempDir() + "/input_script_kinds";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string fifo = dir + "/fifo", big = dir + "/big.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    {
+        std::ofstream f(big);
+        const std::string line = "0 tap Jump\n";
+        for (size_t n = 0; n <= kMaxInputScriptBytes; n += line.size()) f << line;
+    }
+    struct Case {
+        std::string path, message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: the input script is not a regular file"},
+        {fifo, fifo + ": the input script is not a regular file"},  // would block forever
+        {dir, dir + ": the input script is not a regular file"},
+        {big, big + ": the input script is larger than 64 MiB"},
+    };
+    for (const Case& c : cases) {
+        auto r = InputScript::ParseFile(c.path);
+        ASSERT_FALSE(r.ok()) << c.path;
+        EXPECT_EQ(r.error->message(), c.message);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScript, FileLabelsErrorsWithItsPath) {

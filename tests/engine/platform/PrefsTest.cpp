@@ -2,9 +2,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 
 using namespace engine;
@@ -38,6 +41,69 @@ TEST(Prefs, AbsentKeysReadZeroAndWritesSurviveReopening) {
     EXPECT_FALSE(s.HasKey("Cash"));
     s.DeleteAll();
     EXPECT_TRUE(s.All().empty());
+}
+
+std::string ReadAll(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A store of some pages, so that damage can land past the header.
+std::string GoodStoreBytes(const std::string& file) {
+    {
+        PrefsStore s(file);
+        for (int i = 0; i < 400; ++i) s.SetInt("Level" + std::to_string(i) + std::string(40, 'x'), i);
+    }
+    PrefsStore(file).GetInt("checkpoint");  // the last close folds the log back into the file
+    return ReadAll(file);
+}
+
+TEST(Prefs, ADamagedFileIsMovedAsideKeptAndTheGameStartsWithDefaults) {
+    Engine engine;
+    const std::string good = GoodStoreBytes(TempFile("good.db"));
+    ASSERT_GT(good.size(), 16384u);
+    std::string zeroedPages = good;
+    std::fill(zeroedPages.begin() + 4096, zeroedPages.begin() + 12288, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text", "these are not the preferences you are looking for\n"},
+        {"a zeroed header", std::string(4096, '\0') + good.substr(4096)},
+        {"half a store", good.substr(0, good.size() / 2)},
+        {"zeroed pages inside", zeroedPages},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = TempFile("damaged.db");
+        for (const char* old : {".damaged", ".damaged.1"}) std::filesystem::remove(file + old);
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        LogCapture log;
+        Prefs::Open(file);
+        ASSERT_TRUE(Prefs::Store().ok());
+        EXPECT_EQ(Prefs::GetInt("Level3" + std::string(40, 'x')), 0) << "defaults";
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[warning] Preferences (" + file + ") were damaged: kept as " + file +
+                                                         ".damaged; starting with default settings"}));
+        EXPECT_EQ(ReadAll(file + ".damaged"), c.bytes) << "kept as it was";
+        Prefs::SetInt("Cash", 5);
+        Prefs::Open(file);
+        EXPECT_EQ(Prefs::GetInt("Cash"), 5) << "the new store persists";
+    }
+}
+
+TEST(Prefs, ASecondDamagedFileDoesNotReplaceTheFirstKeptOne) {
+    Engine engine;
+    const std::string file = TempFile("twice.db");
+    for (const char* old : {".damaged", ".damaged.1"}) std::filesystem::remove(file + old);
+    LogCapture log;
+    std::ofstream(file, std::ios::binary) << "first";
+    Prefs::Open(file);
+    Prefs::Open(":memory:");  // closes it before it is damaged again
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "second";
+    Prefs::Open(file);
+    EXPECT_EQ(ReadAll(file + ".damaged"), "first");
+    EXPECT_EQ(ReadAll(file + ".damaged.1"), "second");
 }
 
 TEST(Prefs, KeysAreDataNeverSql) {

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
+#include "game/missions/Activity.h"
+#include "game/presentation/UIManager.h"
 
 using namespace engine;
 using namespace game;
@@ -137,10 +139,73 @@ TEST_F(GameManagerTest, RemovingTakesTheLastMatchingEntryAndAddingDoesNotDedupli
     EXPECT_EQ(Frame(), V{});
 }
 
+// Entries whose component died in an earlier frame are still listed in these ways; none is called.
+TEST_F(GameManagerTest, AnEntryWhoseComponentDiedInAnEarlierFrameIsNeverCalled) {
+    struct Case {
+        const char* how;
+        std::function<void(GameManagerTest&, Ticker*)> leaveAStaleEntry;
+    };
+    const Case cases[] = {
+        {"added twice, then destroyed", [](GameManagerTest&, Ticker* t) { t->AddUpdate(); }},
+        {"added again by its own tick", [](GameManagerTest&, Ticker* t) { t->onTick = [t] { t->AddUpdate(); t->onTick = nullptr; }; }},
+        {"removed by its own tick and added back twice",
+         [](GameManagerTest&, Ticker* t) {
+             t->onTick = [t] {
+                 t->RemoveUpdate();
+                 t->AddUpdate();
+                 t->AddUpdate();
+                 t->onTick = nullptr;
+             };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        gm->m_TickUpdate.Clear();
+        Ticker* a = Add("A");
+        Add("B");
+        c.leaveAStaleEntry(*this, a);
+        Frame();
+        engine.Destroy(a->gameObject());  // deferred: dies at the end of this frame
+        Frame();
+        EXPECT_EQ(Frame(), (V{"B"})) << "only the live registrant, and no call on freed memory";
+        EXPECT_EQ(Frame(), (V{"B"}));
+    }
+}
+
 TEST_F(GameManagerTest, WithoutAGameManagerRegistrationDoesNothing) {
     engine.DestroyImmediate(gm->gameObject());
     EXPECT_NO_THROW(Add("A"));
     EXPECT_EQ(Frame(), V{});
+}
+
+TEST_F(GameManagerTest, AMissingManagerIsOneErrorLineNotACrash) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameManager*)> act;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a mission placing the player without a game manager",
+         [](Engine& e, GameManager* gm) {
+             e.DestroyImmediate(gm->gameObject());
+             auto* mission = e.CreateGameObject("Mission")->AddComponent<Activity>();  // hides itself
+             mission->PlayerInitPosition.Reset(e.CreateGameObject("Start")->transform());
+             mission->gameObject()->SetActive(true);
+         },
+         "Activity.Init on 'Mission': there is no GameManager to place the player"},
+        {"a game reset without a UI manager", [](Engine&, GameManager* gm) { gm->ResetGame(); },
+         "GameManager.ResetGame: there is no UIManager in the loaded scenes"},
+    };
+    engine.DestroyImmediate(gm->gameObject());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameManager::ResetInstance();
+        UIManager::ResetInstance();
+        auto* fresh = engine.CreateGameObject("Managers")->AddComponent<GameManager>();
+        LogCapture log;
+        c.act(engine, fresh);
+        EXPECT_EQ(log.Texts(LogLevel::Error), (V{c.error}));
+    }
 }
 
 TEST_F(GameManagerTest, AManagerCreatedAfterTheFirstFrameIsNeverInitialised) {

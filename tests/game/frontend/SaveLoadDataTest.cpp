@@ -42,7 +42,7 @@ TEST(SaveLoadData, TheFileLivesDirectlyInTheDataDirectoryAndIsReplacedWhole) {
     d.m_EpisodeData.clear();  // a smaller record: nothing of the longer old file may remain
     ASSERT_TRUE(SaveLoadData::SaveData(d));
     EXPECT_EQ(SaveLoadData::LoadData(), d);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "the file and its backup, no temporary";
 }
 
 TEST(SaveLoadData, LoadingWithoutAFileLogsNoFileFound) {
@@ -98,6 +98,60 @@ TEST(SaveLoadData, AnUndecodableFileLogsOneErrorWithTheFileAndTheReason) {
         const std::string line = log.Texts(LogLevel::Error)[0];
         EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
         EXPECT_NE(line.find(c.reason), std::string::npos) << c.what << ": " << line;
+    }
+}
+
+GameData Coins(int n) {
+    GameData d;
+    d.m_PlayerData.PlayerCoins = n;
+    return d;
+}
+
+TEST(SaveLoadData, TheBackupHoldsTheLastGoodRecordBeforeTheCurrentOne) {
+    Engine engine;
+    TempDataDir dir;
+    ASSERT_TRUE(SaveLoadData::SaveData(Coins(1)));
+    EXPECT_FALSE(std::filesystem::exists(SaveLoadData::BackupPath())) << "nothing to keep before the first save";
+    ASSERT_TRUE(SaveLoadData::SaveData(Coins(2)));
+    EXPECT_EQ(FileBytes(SaveLoadData::BackupPath()), Encode(GameDataToGraph(Coins(1))));
+    WriteBytes(SaveLoadData::FilePath(), {'j', 'u', 'n', 'k'});
+    ASSERT_TRUE(SaveLoadData::SaveData(Coins(3)));
+    EXPECT_EQ(FileBytes(SaveLoadData::BackupPath()), Encode(GameDataToGraph(Coins(1)))) << "a damaged file never becomes the backup";
+    EXPECT_EQ(SaveLoadData::LoadData(), Coins(3));
+}
+
+TEST(SaveLoadData, ADamagedOrMissingFileIsLoadedFromTheBackupWithOneWarning) {
+    Engine engine;
+    const std::vector<uint8_t> good = nrbf::Encode(GameDataToGraph(Coins(5)));
+    struct Case {
+        const char* what;
+        std::optional<std::vector<uint8_t>> main;  // none: no file
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a truncated file", std::vector<uint8_t>(good.begin(), good.begin() + 20), "Could not load the game data from "},
+        {"an empty file", std::vector<uint8_t>{}, "Could not load the game data from "},
+        {"no file (a save interrupted after keeping the backup)", std::nullopt, "The save file "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDataDir dir;
+        ASSERT_TRUE(SaveLoadData::SaveData(Coins(4)));
+        ASSERT_TRUE(SaveLoadData::SaveData(Coins(5)));  // the backup now holds 4
+        if (c.main)
+            WriteBytes(SaveLoadData::FilePath(), *c.main);
+        else
+            std::filesystem::remove(SaveLoadData::FilePath());
+        EXPECT_TRUE(SaveLoadData::FileCheck());
+        LogCapture log;
+        SaveLoadData::Result r = SaveLoadData::Load();
+        EXPECT_EQ(r.status, SaveLoadData::Status::Loaded);
+        EXPECT_TRUE(r.fromBackup);
+        EXPECT_EQ(r.data, Coins(4));
+        ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+        const std::string line = log.Texts(LogLevel::Warning).at(0);
+        EXPECT_EQ(line.rfind(c.warning, 0), 0u) << line;
+        EXPECT_NE(line.find("; loaded the backup " + SaveLoadData::BackupPath()), std::string::npos) << line;
     }
 }
 

@@ -44,6 +44,9 @@ TEST_F(CameraManagerTest, ACameraManagerListedBeforeTheGameManagerIsStillInitial
     ASSERT_NE(cm, nullptr);
     EXPECT_EQ(cm->gameObject()->name(), "Cameras");
     EXPECT_EQ(Pivot()->parent(), nullptr) << "Init ran";
+    hero->transform()->setPosition({3, 0, 2});
+    Frames(3);
+    EXPECT_NEAR(glm::length(Pivot()->position() - Vec3(3, 1.5f, 2)), 0.0f, 0.05f) << "on the physics-step list: the pivot follows";
 }
 
 TEST_F(CameraManagerTest, ThePivotFollowsThePlayerAndTurnsByTheLookInput) {
