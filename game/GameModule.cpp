@@ -20,6 +20,7 @@
 #include "game/ads/AdsModule.h"
 #include "game/core/GameManager.h"
 #include "game/frontend/DataManager.h"
+#include "game/frontend/SaveDataCall.h"
 #include "game/frontend/SaveManager.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
@@ -245,6 +246,12 @@ void RegisterGameTypes() {
         .Method("UnlockNextLevel", &DataManager::UnlockNextLevel)
         .Method("UnlockAllLevels", &DataManager::UnlockAllLevels)
         .Method("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
+
+
+    // The save file's event-list entry point (scenes reach the persistent data manager through it).
+    r.Component<SaveDataCall>("SaveDataCall")
+        .Method("SetCoins", &SaveDataCall::SetCoins)
+        .Method("UnlockPlayedLevel", &SaveDataCall::UnlockPlayedLevel);
 
     RegisterAdsTypes();
 }

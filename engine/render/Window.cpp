@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/Screen.h"
+
 namespace engine {
 namespace {
 std::string KeyName(SDL_Keycode k) {
@@ -159,6 +161,7 @@ void Window::Close() {
 
 bool Window::Poll(WindowEvent& out) {
     if (!impl_->window) return false;
+    SyncScreenSaver();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         out = WindowEvent{};
@@ -250,6 +253,18 @@ bool Window::Poll(WindowEvent& out) {
 }
 
 bool Window::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+// SDL keeps the screen saver off by default; the game's "never sleep" setting decides instead.
+void Window::SyncScreenSaver() {
+    const bool wantSaver = !Screen::sleepTimeoutNever();
+    if (bool(SDL_IsScreenSaverEnabled()) == wantSaver) return;
+    if (wantSaver)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+bool Window::screenSaverEnabled() const { return SDL_IsScreenSaverEnabled(); }
 
 void Window::Swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputModule.h"
 
 namespace engine {
@@ -99,7 +103,8 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
     } cases[] = {{"Jump", KeyCode::Space, GamepadButton::A},
                  {"Run", KeyCode::LeftShift, GamepadButton::B},
                  {"ComboAttack", KeyCode::Mouse0, GamepadButton::X},
-                 {"Pee", KeyCode::P, GamepadButton::Y},
+                 {"Pee", KeyCode::P, GamepadButton::RightStick},
+                 {"Fly", KeyCode::F, GamepadButton::Y},
                  {"Submit", KeyCode::Return, GamepadButton::A},
                  {"Cancel", KeyCode::Escape, GamepadButton::B},
                  {"UIUp", KeyCode::UpArrow, GamepadButton::DPadUp},
@@ -121,6 +126,21 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
     Input::FeedKey(KeyCode::Mouse1, true);
     Frame();
     EXPECT_TRUE(Input::GetButton("Pee"));
+}
+
+// Menu buttons share A and B with gameplay on purpose; two gameplay actions on one pad button
+// would fire together.
+TEST_F(InputTest, NoTwoGameplayButtonsShareAPadButton) {
+    const InputBindings bindings;
+    std::map<GamepadButton, std::string> owner;
+    for (const char* name : {"Jump", "Run", "ComboAttack", "Pee", "Fly", "Rise", "Sink"}) {
+        const ButtonBinding* b = bindings.FindButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        for (GamepadButton pad : b->gamepadButtons) {
+            auto [at, fresh] = owner.emplace(pad, name);
+            EXPECT_TRUE(fresh) << name << " and " << at->second << " share pad button " << int(pad);
+        }
+    }
 }
 
 TEST_F(InputTest, TheLeftTriggerHoldsRunPastHalfway) {
