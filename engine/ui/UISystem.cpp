@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -414,6 +415,13 @@ void UISystem::DragHeldPointers() {
 void UISystem::ProcessInput() {
     // Scenes may have loaded or widgets gone since the late layout: presses lay out afresh first.
     layoutValid_ = false;
+    // Behind a scene change's cover nothing is pressed: a second tap must not run the button again.
+    if (ScreenTransition::BlocksInput()) {
+        std::vector<int> held;
+        for (auto& [id, p] : presses_) held.push_back(id);
+        for (int id : held) PointerUp(id, presses_[id].lastPosition, true);
+        return;
+    }
     const Vec2 mouse = Input::mousePosition();
     const bool held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
     if (Input::GetMouseButtonDown(0))
