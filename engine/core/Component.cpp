@@ -54,4 +54,6 @@ bool Component::IsInvoking(const std::string& method) const {
     return Engine::Current().delayedCalls().Pending(this, method);
 }
 
+bool Component::IsInvoking() const { return Engine::Current().delayedCalls().Pending(this); }
+
 }  // namespace engine
