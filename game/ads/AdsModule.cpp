@@ -4,6 +4,7 @@
 #include "game/ads/APKFor.h"
 #include "game/ads/AdPublisherSettings.h"
 #include "game/ads/Admob_Banner.h"
+#include "game/ads/AdOverlayView.h"
 #include "game/ads/AdmobScript.h"
 #include "game/ads/Ads.h"
 #include "game/ads/BannerType.h"
@@ -95,6 +96,9 @@ void RegisterAdsTypes() {
         .Method("DropDownForBanners", &Demo::DropDownForBanners)
         .Method("DropDownForDevOps", &Demo::DropDownForDevOps)
         .Method("DropDownForRewardedvideos", &Demo::DropDownForRewardedvideos);
+
+    // What the stand-in network and the rate dialog show, drawn above every scene.
+    r.Component<AdOverlayView>("AdOverlayView");
 }
 
 }  // namespace game
