@@ -127,13 +127,16 @@ void SceneManager::Advance() {
                 SceneManagerAccess::Set(*r.op, 0.1f, false, false);
                 return;
             }
-            if (r.builder->built() < r.builder->rootCount()) {
+            if (!r.builder->done()) {
+                // A slice per frame: at most 8 ms and kAsyncObjectsPerFrame objects, so that a
+                // progress bar moves in steps a player sees.
                 auto start = std::chrono::steady_clock::now();
+                int n = 0;
                 do {
-                    r.builder->BuildNextRoot();
-                } while (r.builder->built() < r.builder->rootCount() &&
+                    r.builder->BuildNextObject();
+                } while (!r.builder->done() && ++n < kAsyncObjectsPerFrame &&
                          std::chrono::steady_clock::now() - start < std::chrono::milliseconds(8));
-                float f = float(r.builder->built()) / float(std::max<size_t>(1, r.builder->rootCount()));
+                float f = std::min(1.0f, float(r.builder->built()) / float(std::max<size_t>(1, r.builder->objectCount())));
                 SceneManagerAccess::Set(*r.op, 0.1f + 0.8f * f, false, false);
                 return;
             }

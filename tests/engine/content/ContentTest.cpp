@@ -173,6 +173,25 @@ TEST_F(ContentLoader, AsyncLoadReportsProgressAndActivatesAtTheEnd) {
     EXPECT_NE(engine.FindObjectOfType<Probe>(), nullptr);
 }
 
+// A scene of one root with many children: a bar that moved per root would jump from 10% to 90%.
+TEST_F(ContentLoader, AsyncLoadOfOneBigRootAdvancesObjectByObjectAndKeepsTheFileOrder) {
+    auto op = SceneManager::LoadSceneAsync("Crowd", LoadSceneMode::Additive);
+    std::vector<float> progress;
+    for (int i = 0; i < 20 && !op->isDone(); ++i) {
+        engine.Frame(1.0f / 60);
+        progress.push_back(op->progress());
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    const auto between = std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0.1f && p < 0.9f; });
+    EXPECT_GE(between, 2) << "42 objects at 16 a frame";
+    Transform* crowd = engine.Find("Crowd")->transform();
+    ASSERT_EQ(crowd->childCount(), 41);
+    for (int i = 0; i < 40; ++i) EXPECT_FLOAT_EQ(crowd->GetChild(i)->localPosition().x, float(i));
+    EXPECT_EQ(crowd->GetChild(40)->gameObject()->name(), "Last");
+    EXPECT_NE(crowd->Find("Last/Inner"), nullptr);
+}
+
 TEST_F(ContentLoader, PrefabsAndClonesInstantiateAtRunTime) {
     Vec3 at(0, 0, 9);
     GameObject* crate = Content::InstantiatePrefab("crate", &at);
