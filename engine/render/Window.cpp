@@ -266,6 +266,8 @@ void Window::SyncScreenSaver() {
 
 bool Window::screenSaverEnabled() const { return SDL_IsScreenSaverEnabled(); }
 
+bool Window::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
+
 void Window::Swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

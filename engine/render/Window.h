@@ -61,6 +61,7 @@ public:
     // The screen saver follows Screen::sleepTimeoutNever() (off while it is set) from each Poll.
     void SyncScreenSaver();
     bool screenSaverEnabled() const;
+    bool hasTouchScreen() const;  // a touch device is attached
     void Swap();
     void SetFullscreen(bool on);
     bool fullscreen() const;

@@ -1,12 +1,15 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/TouchControls.h"
 
 namespace engine::ui {
 
 bool CanvasGroup::GroupsAllowInteraction(const engine::GameObject* obj) {
     for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
+            if (auto* touch = dynamic_cast<const TouchControls*>(c.get()); touch && touch->enabled() && !touch->Shown())
+                return false;  // hidden from a keyboard, mouse or pad player
             auto* g = dynamic_cast<const CanvasGroup*>(c.get());
             if (!g || !g->enabled() || !g->alive()) continue;
             if (!g->interactable) return false;

@@ -10,6 +10,7 @@
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/OnScreenJoystick.h"
 #include "engine/ui/OnScreenLookArea.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -146,6 +147,7 @@ void RegisterUITypes() {
         .Field("handle", &OnScreenJoystick::handle)
         .Field("handleRange", &OnScreenJoystick::handleRange)
         .Field("deadZone", &OnScreenJoystick::deadZone);
+    r.Component<TouchControls>("TouchControls").Field("showOnTouchScreen", &TouchControls::showOnTouchScreen);
     r.Component<OnScreenLookArea>("OnScreenLookArea")
         .Field("horizontalAxis", &OnScreenLookArea::horizontalAxis)
         .Field("verticalAxis", &OnScreenLookArea::verticalAxis)

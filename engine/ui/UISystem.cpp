@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
 
 namespace engine::ui {
 namespace {
@@ -152,6 +153,11 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
                 f.interactable = f.interactable && g->interactable;
                 f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
             }
+        }
+        if ((roles & kRoleTouchOnly) && !static_cast<TouchControls*>(u)->Shown()) {
+            f.alpha = 0;
+            f.interactable = false;
+            f.blocksRaycasts = false;
         }
         if ((roles & kRoleGraphic) && !graphic) graphic = static_cast<Graphic*>(u);
         if ((roles & kRoleHandler) && !handler) {
