@@ -143,6 +143,34 @@ TEST_F(InputTest, NoTwoGameplayButtonsShareAPadButton) {
     }
 }
 
+// On-screen controls follow the device a player last used.
+TEST_F(InputTest, TheLastDeviceIsTheOneOfTheLastPressTouchDeflectionOrMouseMotion) {
+    EXPECT_EQ(Input::lastDevice(), InputDevice::None);
+    struct Case {
+        const char* what;
+        void (*feed)();
+        InputDevice expected;
+    } cases[] = {
+        {"a touch", [] { Input::FeedTouch(1, {10, 10}, TouchPhase::Began); }, InputDevice::Touch},
+        {"a key", [] { Input::FeedKey(KeyCode::W, true); }, InputDevice::KeyboardMouse},
+        {"a pad button", [] { Input::FeedGamepadButton(GamepadButton::X, true); }, InputDevice::Gamepad},
+        {"mouse motion", [] { Input::FeedMouseMove({5, 5}, {1, 0}); }, InputDevice::KeyboardMouse},
+        {"a pushed stick", [] { Input::FeedGamepadAxis(GamepadAxis::LeftX, -0.8f); }, InputDevice::Gamepad},
+        {"a wheel step", [] { Input::FeedScroll({0, 1}); }, InputDevice::KeyboardMouse},
+        {"a mouse button", [] { Input::FeedMouseButton(1, true); }, InputDevice::KeyboardMouse},
+        {"a second touch", [] { Input::FeedTouch(2, {20, 20}, TouchPhase::Began); }, InputDevice::Touch},
+        // None of these is a player picking up another device.
+        {"a resting stick's drift", [] { Input::FeedGamepadAxis(GamepadAxis::RightY, 0.1f); }, InputDevice::Touch},
+        {"releasing everything", [] { Input::FeedReleaseAll(); }, InputDevice::Touch},
+        {"a pointer put in place", [] { Input::FeedMouseMove({50, 50}, {0, 0}); }, InputDevice::Touch},
+    };
+    for (const Case& c : cases) {
+        c.feed();
+        Frame();
+        EXPECT_EQ(Input::lastDevice(), c.expected) << c.what;
+    }
+}
+
 TEST_F(InputTest, TheLeftTriggerHoldsRunPastHalfway) {
     Input::FeedGamepadAxis(GamepadAxis::TriggerLeft, 0.4f);
     Frame();
