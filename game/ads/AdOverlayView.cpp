@@ -110,8 +110,10 @@ void AdOverlayView::Start() {
     for (int i = 0; i < 3; ++i) {
         Labelled b = MakeButton(("Button" + std::to_string(i)).c_str(), card);
         Place(b.object.get(), {-200.0f + 200.0f * float(i), -100}, {180, 64});
-        b.object->GetComponent<Button>()->onClick.AddListener([this, i] {
-            if (size_t(i) < dialogOutcomes_.size()) RateDialog::Current().Answer(MessageState(dialogOutcomes_[size_t(i)]));
+        b.object->GetComponent<Button>()->onClick.AddListener([self = Ref<AdOverlayView>(this), i] {
+            AdOverlayView* view = self.get();
+            if (view && size_t(i) < view->dialogOutcomes_.size())
+                RateDialog::Current().Answer(MessageState(view->dialogOutcomes_[size_t(i)]));
         });
         dialogButtons_.push_back(b);
     }
