@@ -1,5 +1,6 @@
 #include "game/ads/AdOverlayView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ads/AdSdk.h"
@@ -177,6 +178,9 @@ void AdOverlayView::SyncRateDialog() {
         if (!shown) continue;
         dialogButtons_[i].label->text = buttons[i].first;
         dialogOutcomes_.push_back(int(buttons[i].second));
+        // The shown buttons in a row centred under the message, 200 units apart.
+        const float x = 200.0f * (float(i) - 0.5f * float(std::min(buttons.size(), dialogButtons_.size()) - 1));
+        Rect(dialogButtons_[i].object.get())->anchoredPosition = {x, -100};
     }
 }
 
