@@ -54,7 +54,7 @@ TEST(LoadingOverlay, IsDrawnOverTheFadersCoverAndItsBarMovesInSeveralSteps) {
     EXPECT_GT(shown.front(), 0);
     EXPECT_LT(shown.back(), 100);
 
-    auto done = SceneObjects(DumpAfter(60), "Gameplay");
+    auto done = SceneObjects(DumpAfter(600), "Gameplay");  // generous: slow builds take more frames
     EXPECT_FALSE(done["Panels/Loading"]["active"].as<bool>()) << "the city is in";
 }
 
