@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -19,5 +21,11 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     clip->setTypeInfo(TypeRegistry::Get().Find(typeid(AudioClip)));
     return clip;
 }
+
+namespace {
+const TypeRegistrar registrar(kAudioTypes, "AudioClip", [](TypeRegistry& r) {
+    r.Asset<AudioClip>("AudioClip");
+});
+}  // namespace
 
 }  // namespace engine

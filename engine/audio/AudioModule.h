@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioConfig.h"
 #include "engine/audio/AudioDevice.h"
@@ -9,6 +10,8 @@ namespace engine {
 
 // Registers AudioClip, AudioSource, AudioListener and the ".wav" loader (content/audio). Idempotent.
 void RegisterAudioTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kAudioTypes = "Audio";
 
 // Adds the audio service: the SDL device mixer when wantDevice and a device opens, otherwise the
 // silent backend (sources keep time the same way). Once per engine.

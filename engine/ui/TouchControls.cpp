@@ -1,6 +1,9 @@
 #include "engine/ui/TouchControls.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -11,5 +14,11 @@ bool TouchControls::Shown() const {
         default: return false;
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "TouchControls", [](TypeRegistry& r) {
+    r.Component<TouchControls>("TouchControls").Field("showOnTouchScreen", &TouchControls::showOnTouchScreen);
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -7,12 +7,15 @@
 #include "engine/ads/RateDialog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsModule.h"
 
 namespace game {
 
@@ -183,5 +186,10 @@ void AdOverlayView::SyncRateDialog() {
         Rect(dialogButtons_[i].object.get())->anchoredPosition = {x, -100};
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "AdOverlayView",
+                                      [](engine::TypeRegistry& r) { r.Component<AdOverlayView>("AdOverlayView"); });
+}  // namespace
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -15,5 +18,12 @@ void GameplayMusicPerLevel::PlayThisAudio(engine::AssetRef<engine::AudioClip> cl
     source->clip = std::move(clip);
     source->Play();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "GameplayMusicPerLevel", [](engine::TypeRegistry& r) {
+    r.Component<GameplayMusicPerLevel>("GameplayMusicPerLevel")
+        .Method("PlayThisAudio", &GameplayMusicPerLevel::PlayThisAudio);
+});
+}  // namespace
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "game/frontend/SaveDataCall.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameModule.h"
 #include "game/frontend/DataManager.h"
 #include "game/frontend/PrefKeys.h"
 
@@ -28,5 +31,13 @@ void SaveDataCall::UnlockPlayedLevel() {
     d->UnlockNextLevel();
     d->SaveAndLoad();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "SaveDataCall", [](engine::TypeRegistry& r) {
+    r.Component<SaveDataCall>("SaveDataCall")
+        .Method("SetCoins", &SaveDataCall::SetCoins)
+        .Method("UnlockPlayedLevel", &SaveDataCall::UnlockPlayedLevel);
+});
+}  // namespace
 
 }  // namespace game
