@@ -1,6 +1,5 @@
 #include "engine/content/SceneManager.h"
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 
@@ -128,14 +127,14 @@ void SceneManager::Advance() {
                 return;
             }
             if (!r.builder->done()) {
-                // A slice per frame: at most 8 ms and kAsyncObjectsPerFrame objects, so that a
-                // progress bar moves in steps a player sees.
-                auto start = std::chrono::steady_clock::now();
-                int n = 0;
+                // A slice per frame, object by object (prefab contents counted), budgeted by
+                // objects and not by the clock: a load takes the same frames on every machine and
+                // build (headless runs and replays depend on it), and a progress bar moves in
+                // steps a player sees.
+                const size_t until = r.builder->objectsBuilt() + kAsyncObjectsPerFrame;
                 do {
                     r.builder->BuildNextObject();
-                } while (!r.builder->done() && ++n < kAsyncObjectsPerFrame &&
-                         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(8));
+                } while (!r.builder->done() && r.builder->objectsBuilt() < until);
                 float f = std::min(1.0f, float(r.builder->built()) / float(std::max<size_t>(1, r.builder->objectCount())));
                 SceneManagerAccess::Set(*r.op, 0.1f + 0.8f * f, false, false);
                 return;
@@ -146,9 +145,13 @@ void SceneManager::Advance() {
             SceneManagerAccess::Set(*r.op, 1.0f, true, false);
             svc.queue.pop_front();
             return;
-        } catch (const LoadError& e) {
-            svc.lastError = e.what();
-            Log::Error(e.what());
+        } catch (const std::exception& e) {
+            // Reported once and dropped: a request left queued would fail again every frame.
+            const auto* located = dynamic_cast<const LoadError*>(&e);
+            std::string what = located ? std::string(e.what())
+                                       : (Content::root() / "scenes" / (r.name + ".yaml")).string() + ":1:1: " + e.what();
+            svc.lastError = what;
+            Log::Error(what);
             if (r.builder) r.builder->Abort();
             if (r.scene) engine.UnloadScene(r.scene);
             if (r.op) SceneManagerAccess::Set(*r.op, r.op->progress(), true, true);

@@ -30,7 +30,7 @@ int Percent(const YAML::Node& dump) {
 
 TEST(LoadingOverlay, IsDrawnOverTheFadersCoverAndItsBarMovesInSeveralSteps) {
     std::vector<int> shown;
-    for (int frames : {3, 6, 9, 12}) {
+    for (int frames : {3, 5, 7, 9}) {
         YAML::Node dump = DumpAfter(frames);
         ASSERT_TRUE(dump) << frames;
         auto objects = SceneObjects(dump, "Gameplay");
