@@ -74,6 +74,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     Window& window = renderer->window();
     Application::SetUrlHandler([](const std::string& url) { return Window::OpenUrl(url); });
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
+    Input::SetTouchScreen(window.hasTouchScreen());  // on-screen controls show before any input there
 
     PauseState pause(engine);
     double last = Window::Seconds();

@@ -77,17 +77,41 @@ void SceneBuilder::BeginScene(const yaml::Node& doc) {
     yaml::Node objs = doc["objects"];
     if (!objs) return;
     if (!objs.IsSequence()) Fail(objs, "'objects' must be a list of objects");
-    for (auto o : objs) roots_.push_back(o);
+    // Objects a step builds: every listed one, children of plain objects included (a prefab's
+    // children are overrides, applied with it). Malformed lists are reported when reached.
+    std::function<size_t(const yaml::Node&)> count = [&](const yaml::Node& o) -> size_t {
+        size_t n = 1;
+        if (o.IsMap() && !o["prefab"])
+            if (yaml::Node ch = o["children"]; ch && ch.IsSequence())
+                for (auto c : ch) n += count(c);
+        return n;
+    };
+    for (auto o : objs) {
+        work_.push_back({o, nullptr, doc_});
+        objectCount_ += count(o);
+    }
 }
 
-void SceneBuilder::BuildNextRoot() {
-    if (next_ >= roots_.size()) return;
-    yaml::Node n = roots_[next_++];
-    built_.push_back(BuildObject(n, nullptr, doc_));
+void SceneBuilder::BuildNextObject() {
+    if (work_.empty()) return;
+    Work w = work_.front();
+    work_.pop_front();
+    std::vector<Work> children;
+    deferred_ = &children;
+    try {
+        GameObject* go = BuildObject(w.node, w.parent, w.parentNode);
+        if (!w.parent) built_.push_back(go);
+    } catch (...) {
+        deferred_ = nullptr;
+        throw;
+    }
+    deferred_ = nullptr;
+    ++objectsBuilt_;
+    work_.insert(work_.begin(), children.begin(), children.end());  // depth first, in file order
 }
 
 void SceneBuilder::Finish() {
-    while (next_ < roots_.size()) BuildNextRoot();
+    while (!work_.empty()) BuildNextObject();
     Resolve();
     engine_->Activate(built_);
 }
@@ -136,6 +160,9 @@ GameObject* SceneBuilder::BuildObject(const yaml::Node& n, Transform* parent, co
 }
 
 void SceneBuilder::ApplyObject(GameObject* go, const yaml::Node& n, bool fromPrefab) {
+    // Only the step's own object hands its children on; anything built inside it is built whole.
+    std::vector<Work>* defer = deferred_;
+    deferred_ = nullptr;
     auto vec3 = [&](const yaml::Node& v, const char* key) {
         Vec3 out;
         SetField(&out, FieldTypeOf<Vec3>(), v, std::string("'") + key + "' of '" + go->name() + "'");
@@ -173,6 +200,11 @@ void SceneBuilder::ApplyObject(GameObject* go, const yaml::Node& n, bool fromPre
                     ApplyObject(existing->gameObject(), c, true);
                     continue;
                 }
+            }
+            // Stepping: a plain object's children are later steps; inside prefabs, at once.
+            if (defer && !fromPrefab) {
+                defer->push_back({c, t, ch});
+                continue;
             }
             BuildObject(c, t, ch);
         }

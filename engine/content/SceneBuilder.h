@@ -1,5 +1,6 @@
 #pragma once
 // Builds objects from parsed YAML (internal to the content library).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,11 +21,14 @@ public:
     SceneBuilder(Engine* engine, std::string file, Scene* scene);  // engine may be null for asset files
     ~SceneBuilder();
 
-    // Scene files: parse the top node, then build roots one by one (for progress), then Finish.
+    // Scene files: parse the top node, then build objects one by one (for progress), then Finish.
+    // Each step builds one object of the file (a prefab instance whole, with its overrides),
+    // parents before children, in file order.
     void BeginScene(const yaml::Node& doc);
-    size_t rootCount() const { return roots_.size(); }
-    size_t built() const { return next_; }
-    void BuildNextRoot();
+    size_t objectCount() const { return objectCount_; }  // objects the file lists, children included
+    size_t built() const { return objectsBuilt_; }
+    bool done() const { return work_.empty(); }
+    void BuildNextObject();
     // Resolves references, then activates every built root. Throws LoadError.
     void Finish();
     // Destroys everything built so far (after an error).
@@ -77,8 +81,16 @@ private:
     Scene* scene_;
     Ctx ctx_;
     yaml::Node doc_;
-    std::vector<yaml::Node> roots_;
-    size_t next_ = 0;
+    // An object still to build: its node, the parent it goes under (null: a root) and the list
+    // node it sits in (for error positions).
+    struct Work {
+        yaml::Node node;
+        Transform* parent = nullptr;
+        yaml::Node parentNode;
+    };
+    std::deque<Work> work_;
+    std::vector<Work>* deferred_ = nullptr;  // while stepping: the built object's own children go here
+    size_t objectCount_ = 0, objectsBuilt_ = 0;
     std::vector<GameObject*> built_;  // top-level objects made by this builder
     std::vector<std::function<void()>> pending_;
     std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();

@@ -24,9 +24,6 @@ public:
 
 namespace {
 
-// Objects an asynchronous load builds per frame (a root is never split across frames).
-constexpr size_t kObjectsPerFrame = 256;
-
 struct Request {
     std::string name;
     LoadSceneMode mode;
@@ -129,14 +126,16 @@ void SceneManager::Advance() {
                 SceneManagerAccess::Set(*r.op, 0.1f, false, false);
                 return;
             }
-            if (r.builder->built() < r.builder->rootCount()) {
-                // Budgeted by objects, not by the clock, so a load takes the same frames on every
-                // machine and build (headless runs and replays depend on it).
-                const size_t until = r.builder->objectsBuilt() + kObjectsPerFrame;
+            if (!r.builder->done()) {
+                // A slice per frame, object by object (prefab contents counted), budgeted by
+                // objects and not by the clock: a load takes the same frames on every machine and
+                // build (headless runs and replays depend on it), and a progress bar moves in
+                // steps a player sees.
+                const size_t until = r.builder->objectsBuilt() + kAsyncObjectsPerFrame;
                 do {
-                    r.builder->BuildNextRoot();
-                } while (r.builder->built() < r.builder->rootCount() && r.builder->objectsBuilt() < until);
-                float f = float(r.builder->built()) / float(std::max<size_t>(1, r.builder->rootCount()));
+                    r.builder->BuildNextObject();
+                } while (!r.builder->done() && r.builder->objectsBuilt() < until);
+                float f = std::min(1.0f, float(r.builder->built()) / float(std::max<size_t>(1, r.builder->objectCount())));
                 SceneManagerAccess::Set(*r.op, 0.1f + 0.8f * f, false, false);
                 return;
             }

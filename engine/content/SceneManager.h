@@ -30,6 +30,11 @@ private:
 // frames); single mode replaces every loaded scene except the persistent one.
 class SceneManager {
 public:
+    // An asynchronous load builds about this many objects a frame, prefab contents counted (an
+    // object is never split across frames): progress reads 0.1 once parsed, rises to 0.9 object
+    // by object, and 1 when activated.
+    static constexpr size_t kAsyncObjectsPerFrame = 48;
+
     static void Install(Engine& engine);  // adds the scene-load frame hook
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);  // false: unknown
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,

@@ -58,4 +58,6 @@ void Component::CancelInvoke() { OwnEngine().delayedCalls().Cancel(this); }
 void Component::CancelInvoke(const std::string& method) { OwnEngine().delayedCalls().Cancel(this, method); }
 bool Component::IsInvoking(const std::string& method) const { return OwnEngine().delayedCalls().Pending(this, method); }
 
+bool Component::IsInvoking() const { return Engine::Current().delayedCalls().Pending(this); }
+
 }  // namespace engine

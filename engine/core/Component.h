@@ -70,12 +70,14 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
+    size_t routineCount() const { return routines_.size(); }  // routines this component runs now
 
     // Delayed calls of a registered method by name (scaled seconds).
     void Invoke(const std::string& method, float delay);
     void CancelInvoke();
     void CancelInvoke(const std::string& method);
     bool IsInvoking(const std::string& method) const;
+    bool IsInvoking() const;  // any delayed call of this component is pending
 
     uint32_t callbackMask() const { return callbacks_; }
     bool awoken() const { return awoken_; }

@@ -33,6 +33,12 @@ bool DelayedCalls::Pending(const Component* c, const std::string& method) const 
     return false;
 }
 
+bool DelayedCalls::Pending(const Component* c) const {
+    for (auto& call : calls_)
+        if (!call.cancelled && call.raw == c && call.target) return true;
+    return false;
+}
+
 void DelayedCalls::Run(double now, long frame) {
     std::deque<Call> later;
     while (!calls_.empty() && calls_.front().due <= now + 1e-6) {

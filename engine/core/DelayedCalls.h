@@ -16,6 +16,7 @@ public:
     void Cancel(const Component* c);
     void Cancel(const Component* c, const std::string& method);
     bool Pending(const Component* c, const std::string& method) const;
+    bool Pending(const Component* c) const;  // any method
     void Run(double now, long frame);
     void Clear() { calls_.clear(); }
     size_t size() const { return calls_.size(); }

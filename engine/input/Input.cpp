@@ -73,6 +73,17 @@ void Input::SetVirtualAxis(const std::string& name, float value) {
 void Input::SetVirtualButton(const std::string& name, bool down) {
     if (auto* s = Service()) s->SetVirtualButton(name, down);
 }
+InputDevice Input::lastDevice() {
+    auto* s = Service();
+    return s ? s->lastDevice() : InputDevice::None;
+}
+bool Input::touchScreen() {
+    auto* s = Service();
+    return s && s->touchScreen();
+}
+void Input::SetTouchScreen(bool on) {
+    if (auto* s = Service()) s->SetTouchScreen(on);
+}
 void Input::FeedKey(KeyCode key, bool down) {
     if (auto* s = Service()) s->FeedKey(key, down);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Gamepad.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
@@ -47,6 +48,12 @@ public:
     // Stays until set again; limited to -1..1 except on the unclamped look axes ("Mouse X", "Mouse Y").
     static void SetVirtualAxis(const std::string& name, float value);
     static void SetVirtualButton(const std::string& name, bool down);
+
+    // The device of the last press, touch, pad deflection or mouse motion (None before any), and
+    // whether the machine has a touch screen (set by the window layer).
+    static InputDevice lastDevice();
+    static bool touchScreen();
+    static void SetTouchScreen(bool on);
 
     // ---- device feed, called by the window layer (main thread) ----
     static void FeedKey(KeyCode key, bool down);  // key repeats are ignored

@@ -44,7 +44,8 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     run.triggerAxis = GamepadAxis::TriggerLeft;
     v.push_back(run);
     v.push_back({"ComboAttack", {KeyCode::Mouse0}, {GamepadButton::X}});
-    v.push_back({"Pee", {KeyCode::P, KeyCode::Mouse1}, {GamepadButton::Y}});
+    // Y is flight's; the right stick's click is free of every other binding (the guns take the triggers).
+    v.push_back({"Pee", {KeyCode::P, KeyCode::Mouse1}, {GamepadButton::RightStick}});
     // Flight: toggle, climb and descend (the keys are also read directly by the hero's input reader).
     v.push_back({"Fly", {KeyCode::F}, {GamepadButton::Y}});
     ButtonBinding rise{"Rise", {KeyCode::E}, {GamepadButton::RightShoulder}};

@@ -44,7 +44,7 @@ struct ButtonBinding {
 //   "Jump"        Space, gamepad A
 //   "Run"         Left Shift, gamepad B, left trigger
 //   "ComboAttack" Mouse0 (left button), gamepad X
-//   "Pee"         P, Mouse1 (right button), gamepad Y
+//   "Pee"         P, Mouse1 (right button), gamepad right stick click
 //   "Fly"         F, gamepad Y                                  flight on / off
 //   "Rise"        E, gamepad right shoulder, right trigger      climb while flying
 //   "Sink"        Q, gamepad left shoulder                      descend while flying

@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr float kPadDeviceThreshold = 0.5f;  // stick or trigger travel (0..1) that counts as using the pad
+
 // The smoothed value one step of dt seconds closer to target (see AxisBinding).
 float SmoothStep(float cur, float target, const AxisBinding& b, float dt) {
     if (b.sensitivity <= 0) return target;
@@ -57,12 +59,14 @@ void InputService::FeedKey(KeyCode key, bool down) {
     int i = int(key);
     if (i <= 0 || i >= kKeyCodeCount) return;
     if (keys_[size_t(i)].Feed(down)) keyLog_.emplace_back(key, down);
+    if (down) deviceFed_ = InputDevice::KeyboardMouse;  // mouse buttons come here too
 }
 
 void InputService::FeedMouseMove(Vec2 position, Vec2 delta) {
     if (!Finite(position.x) || !Finite(position.y) || !Finite(delta.x) || !Finite(delta.y)) return;
     mouseFed_ = position;
     mouseDeltaFed_ += delta;
+    if (delta.x != 0 || delta.y != 0) deviceFed_ = InputDevice::KeyboardMouse;
 }
 
 void InputService::FeedMouseButton(int button, bool down) {
@@ -71,13 +75,17 @@ void InputService::FeedMouseButton(int button, bool down) {
 }
 
 void InputService::FeedScroll(Vec2 delta) {
-    if (Finite(delta.x) && Finite(delta.y)) scrollFed_ += delta;
+    if (!Finite(delta.x) || !Finite(delta.y)) return;
+    scrollFed_ += delta;
+    if (delta.x != 0 || delta.y != 0) deviceFed_ = InputDevice::KeyboardMouse;
 }
 
 void InputService::FeedTouch(int fingerId, Vec2 position, TouchPhase phase) {
     if (!Finite(position.x) || !Finite(position.y)) return;
-    if (phase == TouchPhase::Began)
+    if (phase == TouchPhase::Began) {
         touchesFed_.insert(fingerId);
+        deviceFed_ = InputDevice::Touch;
+    }
     else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
         touchesFed_.erase(fingerId);
     touchPending_.push_back({fingerId, position, phase});
@@ -87,12 +95,14 @@ void InputService::FeedGamepadAxis(GamepadAxis axis, float value) {
     int i = int(axis);
     if (i < 0 || i >= kGamepadAxisCount || !Finite(value)) return;
     padAxisFed_[size_t(i)] = std::clamp(value, -1.0f, 1.0f);
+    if (std::abs(value) > kPadDeviceThreshold) deviceFed_ = InputDevice::Gamepad;  // not a resting stick's drift
 }
 
 void InputService::FeedGamepadButton(GamepadButton button, bool down) {
     int i = int(button);
     if (i < 0 || i >= kGamepadButtonCount) return;
     padButtons_[size_t(i)].Feed(down);
+    if (down) deviceFed_ = InputDevice::Gamepad;
 }
 
 void InputService::FeedReleaseAll() {
@@ -134,6 +144,8 @@ void InputService::SetScriptButton(const std::string& name, bool down) {
 // ---- sampling ----------------------------------------------------------------------------------
 
 void InputService::Sample(float dt) {
+    if (deviceFed_ != InputDevice::None) lastDevice_ = deviceFed_;
+    deviceFed_ = InputDevice::None;
     frame_.keys.swap(keyLog_);
     keyLog_.clear();
     for (auto& k : keys_) k.Sample();

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/EdgeTrack.h"
 #include "engine/input/InputBindings.h"
+#include "engine/input/InputDevice.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -81,6 +82,12 @@ public:
 
     const InputFrame& lastFrame() const { return frame_; }
 
+    // The device of the last press, touch, pad deflection or mouse motion sampled (None before any).
+    InputDevice lastDevice() const { return lastDevice_; }
+    // Whether the machine has a touch screen (the window layer says so).
+    bool touchScreen() const { return touchScreen_; }
+    void SetTouchScreen(bool on) { touchScreen_ = on; }
+
 private:
     struct Axis {
         const AxisBinding* binding;
@@ -123,6 +130,8 @@ private:
     std::vector<std::pair<KeyCode, bool>> keyLog_;
     InputFrame frame_;
     std::set<std::string> warned_;
+    InputDevice deviceFed_ = InputDevice::None, lastDevice_ = InputDevice::None;
+    bool touchScreen_ = false;
 };
 
 }  // namespace engine

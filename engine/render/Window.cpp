@@ -9,6 +9,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/Screen.h"
+
 namespace engine {
 namespace {
 // KeyCodeFromScancode's table is in USB HID usage ids, which SDL's scancodes are.
@@ -140,6 +142,7 @@ void Window::Close() {
 
 bool Window::Poll(WindowEvent& out) {
     if (!impl_->window) return false;
+    SyncScreenSaver();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         out = WindowEvent{};
@@ -231,6 +234,20 @@ bool Window::Poll(WindowEvent& out) {
 }
 
 bool Window::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+// SDL keeps the screen saver off by default; the game's "never sleep" setting decides instead.
+void Window::SyncScreenSaver() {
+    const bool wantSaver = !Screen::sleepTimeoutNever();
+    if (bool(SDL_IsScreenSaverEnabled()) == wantSaver) return;
+    if (wantSaver)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+}
+
+bool Window::screenSaverEnabled() const { return SDL_IsScreenSaverEnabled(); }
+
+bool Window::hasTouchScreen() const { return SDL_GetNumTouchDevices() > 0; }
 
 void Window::Swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);

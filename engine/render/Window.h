@@ -59,7 +59,11 @@ public:
     void Close();
     bool open() const;
 
-    bool Poll(WindowEvent& out);  // false when no event is waiting
+    bool Poll(WindowEvent& out);  // false when no event is waiting; also applies the sleep setting
+    // The screen saver follows Screen::sleepTimeoutNever() (off while it is set) from each Poll.
+    void SyncScreenSaver();
+    bool screenSaverEnabled() const;
+    bool hasTouchScreen() const;  // a touch device is attached
     void Swap();
     void SetFullscreen(bool on);
     bool fullscreen() const;

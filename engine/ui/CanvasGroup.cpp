@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistrar.h"
+#include "engine/ui/TouchControls.h"
 #include "engine/ui/UIModule.h"
 
 namespace engine::ui {
@@ -10,6 +11,8 @@ namespace engine::ui {
 bool CanvasGroup::GroupsAllowInteraction(const engine::GameObject* obj) {
     for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
+            if (auto* touch = dynamic_cast<const TouchControls*>(c.get()); touch && touch->enabled() && !touch->Shown())
+                return false;  // hidden from a keyboard, mouse or pad player
             auto* g = dynamic_cast<const CanvasGroup*>(c.get());
             if (!g || !g->enabled() || !g->alive()) continue;
             if (!g->interactable) return false;

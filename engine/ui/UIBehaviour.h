@@ -14,6 +14,7 @@ enum UIRoleBits : uint8_t {
     kRoleHandler = 1u << 3,  // takes pointer presses (buttons, sliders, on-screen controls)
     kRoleCanvas = 1u << 4,   // Canvas
     kRoleNavigable = 1u << 5,  // a Selectable the pad / keyboard selects and "Submit" presses (Button)
+    kRoleTouchOnly = 1u << 6,  // TouchControls: the subtree shows to touch players only
 };
 
 // Base of every UI component.

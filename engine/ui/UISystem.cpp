@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ScreenTransition.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchControls.h"
 
 namespace engine::ui {
 namespace {
@@ -151,6 +153,11 @@ void UISystem::Visit(GameObject* go, const Frame& parent, bool isRoot, int sorti
                 f.interactable = f.interactable && g->interactable;
                 f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
             }
+        }
+        if ((roles & kRoleTouchOnly) && !static_cast<TouchControls*>(u)->Shown()) {
+            f.alpha = 0;
+            f.interactable = false;
+            f.blocksRaycasts = false;
         }
         if ((roles & kRoleGraphic) && !graphic) graphic = static_cast<Graphic*>(u);
         if ((roles & kRoleHandler) && !handler) {
@@ -414,6 +421,13 @@ void UISystem::DragHeldPointers() {
 void UISystem::ProcessInput() {
     // Scenes may have loaded or widgets gone since the late layout: presses lay out afresh first.
     layoutValid_ = false;
+    // Behind a scene change's cover nothing is pressed: a second tap must not run the button again.
+    if (ScreenTransition::BlocksInput()) {
+        std::vector<int> held;
+        for (auto& [id, p] : presses_) held.push_back(id);
+        for (int id : held) PointerUp(id, presses_[id].lastPosition, true);
+        return;
+    }
     const Vec2 mouse = Input::mousePosition();
     const bool held = Input::GetMouseButton(0), up = Input::GetMouseButtonUp(0);
     if (Input::GetMouseButtonDown(0))

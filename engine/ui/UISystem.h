@@ -18,6 +18,9 @@
 // area). The press goes to the nearest enabled PointerHandler on that object or its ancestors; a
 // hit with no handler above it is still consumed.
 //
+// While a screen transition's overlay is up and its settings block input, nothing is delivered:
+// held presses are cancelled (no click) and navigation waits.
+//
 // Pads and keyboards operate buttons through navigation() (UINavigation.h), run in the input
 // phase after the pointers; the selected button's frame (four images flagged navigationFrame) is
 // in the draw list right after the button's subtree.

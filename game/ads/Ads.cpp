@@ -11,17 +11,13 @@
 #include "game/ads/AdmobScript.h"
 #include "game/ads/AdsModule.h"
 #include "game/core/AdHooks.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
 using namespace engine;
 using engine::ads::AdPosition;
 using engine::ads::AdSize;
-
-namespace {
-constexpr const char* kBannerKey = "banner";
-constexpr const char* kAdsStatusKey = "AdsStatus";
-}  // namespace
 
 AdmobScript& Ads::Controller() {
     AdmobScript* c = AdmobScript::instance.get();
@@ -68,10 +64,10 @@ void Ads::Start() {
     c.RequestAndLoadRewardedInterstitialAd();
 }
 
-int Ads::Banner() const { return Prefs::GetInt(kBannerKey); }
-void Ads::SetBanner(int value) { Prefs::SetInt(kBannerKey, value); }
-bool Ads::AdsStatus() const { return Prefs::GetInt(kAdsStatusKey) != 0; }
-void Ads::SetAdsStatus(bool value) { Prefs::SetInt(kAdsStatusKey, value ? 1 : 0); }
+int Ads::Banner() const { return Prefs::GetInt(PrefKeys::banner); }
+void Ads::SetBanner(int value) { Prefs::SetInt(PrefKeys::banner, value); }
+bool Ads::AdsStatus() const { return Prefs::GetInt(PrefKeys::AdsStatus) != 0; }
+void Ads::SetAdsStatus(bool value) { Prefs::SetInt(PrefKeys::AdsStatus, value ? 1 : 0); }
 
 void Ads::ShowAds() {
     if (!AmazonBuild) ShowInterstitial();

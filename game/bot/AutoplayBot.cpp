@@ -24,6 +24,7 @@
 #include "game/missions/ActivityManager.h"
 #include "game/missions/OnMouseDownEvents.h"
 #include "game/missions/PathTarget.h"
+#include "game/missions/Timer.h"
 #include "game/missions/TriggerEvents.h"
 #include "game/player/CharacterController.h"
 #include "game/presentation/UIManager.h"
@@ -96,6 +97,19 @@ AutoplayBot::Target AutoplayBot::FindTarget(GameObject* root, const Vec3& hero) 
     if (best.kind != Kind::None) return best;
     Nearest<OnMouseDownEvents>(root, hero, false, Kind::Tappable, best, bestDistance);
     return best;
+}
+
+bool AutoplayBot::SomethingPending(GameObject* root) {
+    if (!root || !root->activeInHierarchy()) return false;
+    for (auto& c : root->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->routineCount() > 0 || c->IsInvoking()) return true;  // a delay, a countdown, a scripted step
+        if (auto* t = dynamic_cast<Timer*>(c.get()); t && t->timerIsRunning) return true;
+    }
+    Transform* tr = root->transform();
+    for (int i = 0; i < tr->childCount(); ++i)
+        if (SomethingPending(tr->GetChild(i)->gameObject())) return true;
+    return false;
 }
 
 Vec2 AutoplayBot::StickFor(const Vec3& dir, const Vec3& camForward, const Vec3& camRight) {
@@ -351,6 +365,7 @@ void AutoplayBot::Step(float dt) {
         mission_.Reset(mission);
         missionAge_ = 0;
         noTarget_ = 0;
+        waitingLogged_ = false;
         finished_ = false;
         pathFor_.Reset();
     }
@@ -380,6 +395,13 @@ void AutoplayBot::Step(float dt) {
     Target target = FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();
+        // A countdown or a delay under the mission will change what it shows: wait for it.
+        if (SomethingPending(mission->gameObject())) {
+            if (!waitingLogged_) Log::Info("Autoplay: waiting on '" + mission->gameObject()->name() + "'");
+            waitingLogged_ = true;
+            noTarget_ = 0;
+            return;
+        }
         noTarget_ += dt;
         if (noTarget_ > kGiveUpSeconds)
             GiveUp("mission '" + mission->gameObject()->name() +
@@ -388,6 +410,7 @@ void AutoplayBot::Step(float dt) {
         return;
     }
     noTarget_ = 0;
+    waitingLogged_ = false;
     if (target.object != pathFor_.get()) {
         pathFor_.Reset(target.object);
         path_.Clear();

@@ -36,8 +36,10 @@ class CharacterController;
 // sinking to stay above it, landing on it), and taps the HUD's action button whenever it shows.
 // When the complete panel opens it taps the panel's credit buttons (active buttons named
 // "Collect..."), then the next button; after levelsToPlay completed levels it quits instead.
-// A failed mission is one error line, a quit request and a non-zero exit code. A running mission
-// that offers no target for kGiveUpSeconds, no mission at all, or no headway towards the target
+// A failed mission is one error line, a quit request and a non-zero exit code. While a mission
+// shows no target but a countdown, a delay or a delayed call under it is running, the bot waits
+// (one "waiting on" line). A running mission that offers no target and has nothing pending for
+// kGiveUpSeconds, no mission at all, or no headway towards the target
 // for kStuckSeconds makes it give up: one error line, a quit request and a non-zero exit code.
 class AutoplayBot {
 public:
@@ -81,6 +83,8 @@ public:
 
     // The target rule above, for a mission root and the hero's position.
     static Target FindTarget(engine::GameObject* missionRoot, const engine::Vec3& hero);
+    // A running routine, pending delayed call or running Timer on an active object under root.
+    static bool SomethingPending(engine::GameObject* root);
     // Stick values (h, v) that move along the flat world direction `dir` for a camera heading.
     static engine::Vec2 StickFor(const engine::Vec3& dir, const engine::Vec3& camForward, const engine::Vec3& camRight);
 
@@ -111,6 +115,7 @@ private:
     int panelStep_ = 0;
     float closest_ = 0, stuck_ = 0;
     float noTarget_ = 0, noMission_ = 0, missionAge_ = 0;
+    bool waitingLogged_ = false;
     float jumpWait_ = 0, tapWait_ = 0, repath_ = 0, flyWait_ = 0, pressWait_ = 0, actionWait_ = 0;
     engine::Ref<Activity> mission_;
     engine::Ref<engine::GameObject> pathFor_;

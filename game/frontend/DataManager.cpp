@@ -60,7 +60,12 @@ void DataManager::SetCoins(int coins, ui::Text* text) {
     if (!HasData("SetCoins")) return;
     int& owned = Data->m_PlayerData.PlayerCoins;
     owned = SaturatingAdd(owned, coins);
-    if (text) text->text = "X" + std::to_string(owned);
+    if (text) {
+        // Built from a fresh string, not "X" + to_string(): GCC 12 warns falsely (-Wrestrict).
+        std::string shown = "X";
+        shown += std::to_string(owned);
+        text->text = std::move(shown);
+    }
     SaveAndLoad();
 }
 

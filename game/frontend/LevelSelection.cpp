@@ -11,14 +11,15 @@
 #include "game/GameModule.h"
 #include "game/frontend/MenuSound.h"
 #include "game/presentation/AdsCall.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
 using namespace engine;
 
 void LevelSelection::Start() {
-    Prefs::SetInt("TotalLevels", int(levels.size()));
-    unlockLevelNum = Prefs::GetInt("UnlockLevel");
+    Prefs::SetInt(PrefKeys::TotalLevels, int(levels.size()));
+    unlockLevelNum = Prefs::GetInt(PrefKeys::UnlockLevel);
     Log::Info(std::to_string(unlockLevelNum));
     Log::Info("Unlocked Level : " + std::to_string(unlockLevelNum));
     if (images.size() != levels.size())
@@ -33,7 +34,7 @@ void LevelSelection::Start() {
 void LevelSelection::PlayLevel(int levelnumber) {
     ShowAdds();
     PressButton();
-    Prefs::SetInt("Activity", levelnumber);
+    Prefs::SetInt(PrefKeys::Activity, levelnumber);
     if (loading) loading->SetActive(true);
     StartRoutine(Loading("Gameplay"));
 }

@@ -11,6 +11,7 @@
 #include "game/GameModule.h"
 #include "game/frontend/MenuSound.h"
 #include "game/presentation/AdsCall.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
@@ -23,8 +24,8 @@ void MainMenu::Start() {
         Log::Info("Analytic Error");
     }
     Screen::setSleepTimeoutNever(true);
-    Prefs::SetInt("TotalLevels", 5);
-    if (Prefs::GetInt("NewGame") == 0) Prefs::SetInt("NewGame", 1);
+    Prefs::SetInt(PrefKeys::TotalLevels, 5);
+    if (Prefs::GetInt(PrefKeys::NewGame) == 0) Prefs::SetInt(PrefKeys::NewGame, 1);
 }
 
 void MainMenu::SceneLoad(std::string scene) { StartRoutine(SceneChange(std::move(scene))); }
@@ -34,7 +35,7 @@ Routine MainMenu::SceneChange(std::string scene) {
     ScreenTransition::Request(scene, Setting, 0);
 }
 
-void MainMenu::SelectCharacter(int index) { Prefs::SetInt("Character", index); }
+void MainMenu::SelectCharacter(int index) { Prefs::SetInt(PrefKeys::Character, index); }
 void MainMenu::Sound(float value) { AudioListener::setVolume(value); }
 void MainMenu::PressButton() { PlayClick(*this, ButtonSound); }
 

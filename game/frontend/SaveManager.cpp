@@ -31,7 +31,9 @@ void SaveManager::Cash(int value) {
 }
 
 void SaveManager::UpdateCashText() {
-    const std::string shown = "$" + std::to_string(Cash());
+    // Appended, not "$" + to_string(): GCC 12 warns falsely (-Wrestrict) on a one-letter prefix.
+    std::string shown = "$";
+    shown += std::to_string(Cash());
     for (auto& label : Cashtxt)
         if (label) label->text = shown;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/GameModule.h"
 #include "game/missions/Activity.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ void ActivityManager::Awake() {
 void ActivityManager::NextActivity() {
     for (auto& row : Activity)
         if (row.m_Activity) row.m_Activity->gameObject()->SetActive(false);
-    Log::Info("startinggggggg" + std::to_string(Prefs::GetInt("Activity")));
-    int level = Prefs::GetInt("Activity");
+    Log::Info("startinggggggg" + std::to_string(Prefs::GetInt(PrefKeys::Activity)));
+    int level = Prefs::GetInt(PrefKeys::Activity);
     for (auto& row : Activity) {
         if (row.LevelIndex != level) continue;
         row.m_Activity->gameObject()->SetActive(true);
@@ -32,16 +33,16 @@ void ActivityManager::NextActivity() {
 
 void ActivityManager::CurrentActivityComplete() {
     currentActivity->ActivityComplete();
-    Log::Info("sajdgtsifutgdsghdflghdfohfdlkhgdfl" + std::to_string(Prefs::GetInt("Activity")));
+    Log::Info("sajdgtsifutgdsghdflghdfohfdlkhgdfl" + std::to_string(Prefs::GetInt(PrefKeys::Activity)));
 }
 
 void ActivityManager::CurrentActivityFailed() { currentActivity->ActivityFailed(); }
 
-void ActivityManager::Next() { Prefs::SetInt("Activity", Prefs::GetInt("Activity") + 1); }
+void ActivityManager::Next() { Prefs::SetInt(PrefKeys::Activity, Prefs::GetInt(PrefKeys::Activity) + 1); }
 
 void ActivityManager::NexActivityUnlock() {
-    int unlocked = Prefs::GetInt("UnlockLevel");
-    if (Prefs::GetInt("Activity") == unlocked) Prefs::SetInt("UnlockLevel", unlocked + 1);
+    int unlocked = Prefs::GetInt(PrefKeys::UnlockLevel);
+    if (Prefs::GetInt(PrefKeys::Activity) == unlocked) Prefs::SetInt(PrefKeys::UnlockLevel, unlocked + 1);
 }
 
 void ActivityManager::timescale(float t) { Time::setTimeScale(t); }

@@ -4,6 +4,7 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "game/ads/Ads.h"
 
 namespace game {
 
@@ -12,14 +13,8 @@ using namespace engine;
 namespace {
 
 bool CallAdsWith(const std::string& method, Value arg) {
-    const TypeInfo* type = TypeRegistry::Get().Find("Ads");
-    GameObject* host = nullptr;
-    if (type && Engine::HasCurrent())
-        Engine::Current().ForEachObject(
-            [&](GameObject* go) {
-                if (!host && go->GetComponentByType(*type)) host = go;
-            },
-            false);
+    // The facade that registered itself, never a later inert copy a walk might find first.
+    GameObject* host = Ads::Calling ? Ads::Calling->gameObject() : nullptr;
     if (!host) {
         Log::Warning("Ads." + method + " skipped: no ad facade is loaded");
         return false;

@@ -16,6 +16,7 @@
 #include "game/core/InstanceManager.h"
 #include "game/missions/ActivityManager.h"
 #include "game/presentation/UIManager.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void EnvironmentSceneLoadManager::Init() {
         Log::Error("EnvironmentSceneLoadManager on '" + name() + "': the sceneName list is empty; no environment loads");
         return;
     }
-    int index = Prefs::GetInt("EnironmentIndex");
+    int index = Prefs::GetInt(PrefKeys::EnironmentIndex);
     if (index < 0 || size_t(index) >= sceneName.size()) {
         // A stale or tampered preference must not cost the player the level: play the first world.
         Log::Warning("EnironmentIndex " + std::to_string(index) + " is outside the " +

@@ -27,6 +27,7 @@
 #include "game/missions/ActivityManager.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/presentation/AdsCall.h"
+#include "game/frontend/PrefKeys.h"
 
 namespace game {
 
@@ -119,13 +120,13 @@ void UIManager::Restart() {
 }
 
 void UIManager::Next() {
-    if (Prefs::GetInt("Activity") > 3) {
+    if (Prefs::GetInt(PrefKeys::Activity) > 3) {
         RandomLevel();
     } else {
         if (auto* am = ActivityManager::Instance())
             am->Next();
         else
-            Prefs::SetInt("Activity", Prefs::GetInt("Activity") + 1);  // same step without a live manager
+            Prefs::SetInt(PrefKeys::Activity, Prefs::GetInt(PrefKeys::Activity) + 1);  // same step without a live manager
         Log::Info("Not RandomLEvel");
         ChangeScene("Gameplay");
     }
@@ -133,7 +134,7 @@ void UIManager::Next() {
 }
 
 void UIManager::RandomLevel() {
-    Prefs::SetInt("Activity", Random::Range(0, 4));  // 0..3 inclusive
+    Prefs::SetInt(PrefKeys::Activity, Random::Range(0, 4));  // 0..3 inclusive
     ChangeScene("Gameplay");
 }
 

@@ -176,7 +176,7 @@ TEST_F(GameplayScreenshot, ShowsTheHeroAsAFigureWithAHeadArmsAndLegsBelowTheCent
 
 // The HUD's frame at its anchored places: the pause button (top right, 72 px, two white bars),
 // the clock (top centre) and the objective and cash panels (top left and right), dark panels over
-// the scene; and the fixed controls at the bottom right in their colours at 85%.
+// the scene; and no touch controls, since the run was played with the mouse.
 TEST_F(GameplayScreenshot, ShowsTheHudFrameAndItsControlsAtTheirAnchoredPlaces) {
     // Pause: centred (-60, -60) from the top-right corner, bars 12 x 36 at +-10 from its centre.
     ExpectMostly("the pause button's left bar", {1206, 45, 1214, 75}, White(), 0.95);
@@ -194,11 +194,11 @@ TEST_F(GameplayScreenshot, ShowsTheHudFrameAndItsControlsAtTheirAnchoredPlaces) 
     ExpectMostly("the objective panel's lower edge", {28, 106, 310, 114}, Dark(), 0.95);
     ExpectMostly("the cash panel", {1002, 28, 1090, 94}, Dark(), 0.95);
 
-    // Jump (blue), attack (red) and run (green), anchored to the bottom-right corner, sampled
-    // clear of their labels.
-    ExpectMostly("the jump button", {1100, 540, 1220, 565}, Near({81, 133, 211}, 32), 0.95);
-    ExpectMostly("the attack button", {960, 583, 1050, 603}, Near({223, 89, 72}, 36), 0.95);
-    ExpectMostly("the run button", {1115, 392, 1205, 412}, Near({45, 137, 125}, 32), 0.95);
+    // The run was played with the mouse: the touch controls (jump in blue, attack in red and run
+    // in green at the bottom right) are not drawn, and the scene shows where they would be.
+    EXPECT_LT(Share({1120, 545, 1220, 565}, Near({81, 133, 211}, 32)), 0.05) << "the jump button is drawn for a mouse player";
+    EXPECT_LT(Share({970, 590, 1060, 610}, Near({223, 89, 72}, 36)), 0.05) << "the attack button is drawn for a mouse player";
+    EXPECT_LT(Share({1125, 400, 1215, 420}, Near({45, 137, 125}, 32)), 0.05) << "the run button is drawn for a mouse player";
 }
 
 namespace {

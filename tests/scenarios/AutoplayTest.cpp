@@ -148,18 +148,25 @@ TEST(RooftopLevel, FailsWhenTheClockRunsOutAndRetryReloadsIt) {
     EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
 }
 
-// Level 2 holds the park: nothing to walk to or tap.
-TEST(Autoplay, GivesUpOnAMissionWithoutATargetWithOneLineAndAFailingExit) {
+// Level 2 holds the park: nothing to walk to or tap while its countdown runs; the bot waits it out.
+TEST(Autoplay, WaitsOutTheParkCountdownAndCollectsItsReward) {
     RunResult run;
-    const std::string dir = TempDir("level2");
-    run = Quorvalin("--headless --content " + kShipped + " --scene Gameplay --set-pref Activity=2 --autoplay --seconds 60 --seed 5 --data-dir " +
-                    dir + " --dump " + dir + "/dump.yaml");
+    auto objects = RunLevel("level2", "--set-pref Activity=2 --autoplay --autoplay-levels 1 --seconds 60", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: waiting on 'Mission2'\n"), 1u) << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission2' complete\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: press 'Panels/Complete/Card/Collect2'\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
+}
+
+// A mission with nothing to reach and nothing running (tests/scenarios/content/scenes/BotIdle.yaml).
+TEST(Autoplay, GivesUpOnAMissionWhereNothingCanChangeWithOneLineAndAFailingExit) {
+    const std::string dir = TempDir("idle");
+    RunResult run = Quorvalin("--headless --content " + std::string(QV_TEST_DIR) + "/content --scene BotIdle --autoplay --seconds 30 --seed 5 --data-dir " + dir);
     EXPECT_NE(run.code, 0) << run.out;
     EXPECT_EQ(Count(run.out, "[error]"), 1u) << run.out;
-    EXPECT_NE(run.out.find("[error] Autoplay: giving up: mission 'Mission2' shows no target"), std::string::npos) << run.out;
-    // It stopped long before the 20 s hold would have completed the mission.
-    auto objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
-    EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
+    EXPECT_NE(run.out.find("[error] Autoplay: giving up: mission 'Idle' shows no target"), std::string::npos) << run.out;
 }
 
 }  // namespace

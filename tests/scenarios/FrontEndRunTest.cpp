@@ -85,7 +85,7 @@ TEST_F(FrontEndRun, TheFirstLevelOpensWithItsHintItsObjectivesAndThePathToTheFir
 // selects, A presses, through the menus, the pause panel's skip and the complete panel.
 TEST(PadFrontEndRun, ThePadAloneGoesFromTheSplashThroughALevelAndItsCompletePanelToTheNext) {
     const std::string dir = TempDir("pad");
-    RunResult run = Quorvalin("--headless --content " + kShipped + " --frames 1500 --seed 3 --input " + kInput +
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --frames 1620 --seed 3 --input " + kInput +
                               "/pad_front_end.txt --data-dir " + dir);
     ASSERT_EQ(run.code, 0) << run.out;
     const size_t first = run.out.find("[info] startinggggggg0\n"), second = run.out.find("[info] startinggggggg1\n");

@@ -276,6 +276,25 @@ TEST_F(ContentLoader, AsyncLoadReportsProgressAndActivatesAtTheEnd) {
     EXPECT_NE(engine.FindObjectOfType<Probe>(), nullptr);
 }
 
+// A scene of one root with many children: a bar that moved per root would jump from 10% to 90%.
+TEST_F(ContentLoader, AsyncLoadOfOneBigRootAdvancesObjectByObjectAndKeepsTheFileOrder) {
+    auto op = SceneManager::LoadSceneAsync("Crowd", LoadSceneMode::Additive);
+    std::vector<float> progress;
+    for (int i = 0; i < 20 && !op->isDone(); ++i) {
+        engine.Frame(1.0f / 60);
+        progress.push_back(op->progress());
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    const auto between = std::count_if(progress.begin(), progress.end(), [](float p) { return p > 0.1f && p < 0.9f; });
+    EXPECT_GE(between, 2) << "123 objects, a slice a frame";
+    Transform* crowd = engine.Find("Crowd")->transform();
+    ASSERT_EQ(crowd->childCount(), 121);
+    for (int i = 0; i < 120; ++i) EXPECT_FLOAT_EQ(crowd->GetChild(i)->localPosition().x, float(i));
+    EXPECT_EQ(crowd->GetChild(120)->gameObject()->name(), "Last");
+    EXPECT_NE(crowd->Find("Last/Inner"), nullptr);
+}
+
 TEST_F(ContentLoader, AsyncLoadTakesTheSameFramesOnEveryMachine) {
     namespace fs = std::filesystem;
     fs::path root = fs::path(::testing::TempDir()) / "qv-many-roots";
@@ -292,8 +311,9 @@ TEST_F(ContentLoader, AsyncLoadTakesTheSameFramesOnEveryMachine) {
         engine.Frame(1.0f / 60);
         ++frames;
     }
-    // Parsing, four slices of 256 objects, then activation.
-    EXPECT_EQ(frames, 6);
+    // Parsing, the slices of objects, then activation.
+    const int slices = int((1000 + SceneManager::kAsyncObjectsPerFrame - 1) / SceneManager::kAsyncObjectsPerFrame);
+    EXPECT_EQ(frames, 1 + slices + 1);
     EXPECT_FALSE(op->failed());
     fs::remove_all(root);
 }

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputModule.h"
 
 namespace engine {
@@ -99,7 +103,8 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
     } cases[] = {{"Jump", KeyCode::Space, GamepadButton::A},
                  {"Run", KeyCode::LeftShift, GamepadButton::B},
                  {"ComboAttack", KeyCode::Mouse0, GamepadButton::X},
-                 {"Pee", KeyCode::P, GamepadButton::Y},
+                 {"Pee", KeyCode::P, GamepadButton::RightStick},
+                 {"Fly", KeyCode::F, GamepadButton::Y},
                  {"Submit", KeyCode::Return, GamepadButton::A},
                  {"Cancel", KeyCode::Escape, GamepadButton::B},
                  {"UIUp", KeyCode::UpArrow, GamepadButton::DPadUp},
@@ -121,6 +126,49 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
     Input::FeedKey(KeyCode::Mouse1, true);
     Frame();
     EXPECT_TRUE(Input::GetButton("Pee"));
+}
+
+// Menu buttons share A and B with gameplay on purpose; two gameplay actions on one pad button
+// would fire together.
+TEST_F(InputTest, NoTwoGameplayButtonsShareAPadButton) {
+    const InputBindings bindings;
+    std::map<GamepadButton, std::string> owner;
+    for (const char* name : {"Jump", "Run", "ComboAttack", "Pee", "Fly", "Rise", "Sink"}) {
+        const ButtonBinding* b = bindings.FindButton(name);
+        ASSERT_NE(b, nullptr) << name;
+        for (GamepadButton pad : b->gamepadButtons) {
+            auto [at, fresh] = owner.emplace(pad, name);
+            EXPECT_TRUE(fresh) << name << " and " << at->second << " share pad button " << int(pad);
+        }
+    }
+}
+
+// On-screen controls follow the device a player last used.
+TEST_F(InputTest, TheLastDeviceIsTheOneOfTheLastPressTouchDeflectionOrMouseMotion) {
+    EXPECT_EQ(Input::lastDevice(), InputDevice::None);
+    struct Case {
+        const char* what;
+        void (*feed)();
+        InputDevice expected;
+    } cases[] = {
+        {"a touch", [] { Input::FeedTouch(1, {10, 10}, TouchPhase::Began); }, InputDevice::Touch},
+        {"a key", [] { Input::FeedKey(KeyCode::W, true); }, InputDevice::KeyboardMouse},
+        {"a pad button", [] { Input::FeedGamepadButton(GamepadButton::X, true); }, InputDevice::Gamepad},
+        {"mouse motion", [] { Input::FeedMouseMove({5, 5}, {1, 0}); }, InputDevice::KeyboardMouse},
+        {"a pushed stick", [] { Input::FeedGamepadAxis(GamepadAxis::LeftX, -0.8f); }, InputDevice::Gamepad},
+        {"a wheel step", [] { Input::FeedScroll({0, 1}); }, InputDevice::KeyboardMouse},
+        {"a mouse button", [] { Input::FeedMouseButton(1, true); }, InputDevice::KeyboardMouse},
+        {"a second touch", [] { Input::FeedTouch(2, {20, 20}, TouchPhase::Began); }, InputDevice::Touch},
+        // None of these is a player picking up another device.
+        {"a resting stick's drift", [] { Input::FeedGamepadAxis(GamepadAxis::RightY, 0.1f); }, InputDevice::Touch},
+        {"releasing everything", [] { Input::FeedReleaseAll(); }, InputDevice::Touch},
+        {"a pointer put in place", [] { Input::FeedMouseMove({50, 50}, {0, 0}); }, InputDevice::Touch},
+    };
+    for (const Case& c : cases) {
+        c.feed();
+        Frame();
+        EXPECT_EQ(Input::lastDevice(), c.expected) << c.what;
+    }
 }
 
 TEST_F(InputTest, TheLeftTriggerHoldsRunPastHalfway) {

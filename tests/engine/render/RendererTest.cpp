@@ -8,12 +8,14 @@
 #include "engine/effects/LineRenderer.h"
 #include "engine/effects/Material.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/ShadowBatch.h"
+#include "engine/render/Window.h"
 
 using namespace engine;
 
@@ -470,4 +472,16 @@ TEST_F(OffscreenRender, AShadowMovesWithItsCaster) {
     Image after = renderer->Capture();
     EXPECT_GT(stage.BrightnessAt(after, left), lit * 9 / 10);
     EXPECT_LT(stage.BrightnessAt(after, right), lit * 3 / 4);
+}
+
+// The splash and the ad facade ask for a screen that never sleeps; the window honours it both ways.
+TEST_F(OffscreenRender, TheScreenSaverIsOffExactlyWhileTheScreenMayNeverSleep) {
+    REQUIRE_GL();
+    engine::WindowEvent e;
+    for (bool never : {true, false, true}) {
+        engine::Screen::setSleepTimeoutNever(never);
+        while (renderer->window().Poll(e)) {}
+        EXPECT_EQ(renderer->window().screenSaverEnabled(), !never) << "never sleep: " << never;
+    }
+    engine::Screen::setSleepTimeoutNever(false);
 }

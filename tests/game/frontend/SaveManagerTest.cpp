@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
@@ -48,6 +51,25 @@ protected:
     Engine engine;
     Scene* scene = nullptr;
 };
+
+// A key spelled out again is a key that can drift from the table ("EnironmentIndex" is easy to
+// "correct"): the game's code reads and writes the fixed keys through PrefKeys only.
+TEST(PrefKeyUse, NoGameSourceSpellsOutAFixedKey) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> found;
+    for (auto& f : fs::recursive_directory_iterator(fs::path(QV_SOURCE_DIR) / "game")) {
+        if (f.path().extension() != ".cpp" && f.path().extension() != ".h") continue;
+        if (f.path().filename() == "PrefKeys.h") continue;
+        std::ifstream in(f.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            for (std::string_view key : PrefKeys::All)
+                for (const char* call : {"Prefs::GetInt(\"", "Prefs::SetInt(\""})
+                    if (line.find(std::string(call) + std::string(key) + "\"") != std::string::npos)
+                        found.push_back(f.path().string() + ":" + std::to_string(n) + ": " + line);
+    }
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
 
 TEST_F(SaveManagerTest, AFirstRunReadsZeroForEveryStoredKey) {
     for (std::string_view key : PrefKeys::All) {
