@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Engine engine;
-    app::InstallServices(engine, opt.headless);
+    app::InstallServices(engine, opt.headless, opt.audio);
     if (script) engine::PlayInputScript(engine, std::move(*script));
     if (!opt.recordFile.empty()) {
         std::string err;

@@ -28,6 +28,7 @@
 #include "game/missions/PathTarget.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/player/CharacterController.h"
+#include "game/player/HeroSounds.h"
 #include "game/player/Grounder.h"
 #include "game/player/HealthScript.h"
 #include "game/player/HeroMode.h"
@@ -247,6 +248,20 @@ void RegisterGameTypes() {
         .Method("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
 
     RegisterAdsTypes();
+
+    // Sound (moves beside its type with the per-type registration).
+    r.Component<HeroSounds>("HeroSounds")
+        .Field("Effects", &HeroSounds::Effects)
+        .Field("Wind", &HeroSounds::Wind)
+        .Field("JumpClip", &HeroSounds::JumpClip)
+        .Field("LandClip", &HeroSounds::LandClip)
+        .Field("FlightStartClip", &HeroSounds::FlightStartClip)
+        .Field("WhooshClip", &HeroSounds::WhooshClip)
+        .Field("MinLandSpeed", &HeroSounds::MinLandSpeed)
+        .Field("FullLandSpeed", &HeroSounds::FullLandSpeed)
+        .Field("WindSlowVolume", &HeroSounds::WindSlowVolume)
+        .Field("WindFastVolume", &HeroSounds::WindFastVolume)
+        .Field("WindFadeRate", &HeroSounds::WindFadeRate);
 }
 
 }  // namespace game

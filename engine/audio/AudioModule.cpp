@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioService.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,8 @@ void RegisterAudioTypes() {
     RegisterCoreTypes();
     auto& r = TypeRegistry::Get();
     if (!r.Find("AudioSource")) {
+        r.Enum<AudioBus>("AudioBus", {{"Effects", int(AudioBus::Effects)}, {"Music", int(AudioBus::Music)},
+                                      {"Voice", int(AudioBus::Voice)}, {"UI", int(AudioBus::UI)}});
         r.Asset<AudioClip>("AudioClip");
         r.Component<AudioSource>("AudioSource")
             .Field("clip", &AudioSource::clip)
@@ -32,6 +35,7 @@ void RegisterAudioTypes() {
             .Field("minDistance", &AudioSource::minDistance)
             .Field("maxDistance", &AudioSource::maxDistance)
             .Field("time", &AudioSource::time)
+            .Field("bus", &AudioSource::bus)
             .Method("Play", &AudioSource::Play)
             .Method("Stop", &AudioSource::Stop)
             .Method("Pause", &AudioSource::Pause)
@@ -39,14 +43,20 @@ void RegisterAudioTypes() {
             .Call<AssetRef<AudioClip>>("PlayOneShot", [](AudioSource& s, AssetRef<AudioClip> c) { s.PlayOneShot(c); });
         r.Component<AudioListener>("AudioListener");
     }
-    Content::RegisterFileLoader(
-        ".wav", "audio",
-        [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
-            auto clip = LoadWavFile(file, assetPath);
-            clip->setAssetPath(assetPath);
-            return clip;
-        },
-        &typeid(AudioClip));
+    // The game's sounds live in content/assets/audio; content/audio holds older .wav clips.
+    auto wav = [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
+        auto clip = LoadWavFile(file, assetPath);
+        clip->setAssetPath(assetPath);
+        return clip;
+    };
+    auto ogg = [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
+        auto clip = LoadVorbisFile(file, assetPath);
+        clip->setAssetPath(assetPath);
+        return clip;
+    };
+    Content::RegisterFileLoader(".ogg", "assets/audio", ogg, &typeid(AudioClip));
+    Content::RegisterFileLoader(".wav", "assets/audio", wav, &typeid(AudioClip));
+    Content::RegisterFileLoader(".wav", "audio", wav, &typeid(AudioClip));
 }
 
 void InstallAudio(Engine& engine, bool wantDevice, AudioConfig config) {
@@ -60,12 +70,12 @@ void InstallAudio(Engine& engine, bool wantDevice, AudioConfig config) {
         else
             Log::Warning("Audio: " + reason + "; sounds are silent");
     }
-    InstallAudio(engine, std::move(device));
+    InstallAudio(engine, std::move(device), config);
 }
 
-void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device) {
+void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device, AudioConfig config) {
     if (engine.GetService<AudioService>()) return;
-    AudioService& audio = engine.AddService<AudioService>(std::move(device));
+    AudioService& audio = engine.AddService<AudioService>(std::move(device), config);
     engine.AddHook(FramePhase::Input, [&audio] { audio.Advance(Time::unscaledDeltaTime()); }, kAdvanceOrder);
     engine.AddHook(FramePhase::Late, [&audio] { audio.Sync(); }, kSyncOrder);
 }

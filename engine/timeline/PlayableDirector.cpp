@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -61,6 +62,7 @@ void PlayableDirector::Play() {
     }
     state_ = PlayState::Playing;
     startFrame_ = Time::frameCount();
+    DuckMusic(duckMusic);
     played.Invoke();
     if (!resume && state_ == PlayState::Playing) Advance(0);  // what the first instant shows, shown at once
 }
@@ -81,6 +83,7 @@ void PlayableDirector::Stop() {
     stopping_ = true;
     DestroyGraph();
     state_ = PlayState::Stopped;
+    DuckMusic(false);
     time_ = initialTime;
     lastEvaluated_ = time_;
     jumped_ = true;
@@ -317,6 +320,16 @@ void PlayableDirector::OnDisable() {
 void PlayableDirector::OnDestroy() {
     stopRequested_ = false;
     DestroyGraph();
+    DuckMusic(false);
+}
+
+void PlayableDirector::DuckMusic(bool on) {
+    AudioService* audio = AudioService::Find();
+    if (!audio) return;
+    if (on)
+        audio->RequestDuck(instanceId());
+    else
+        audio->ReleaseDuck(instanceId());
 }
 
 }  // namespace engine

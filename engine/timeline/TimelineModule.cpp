@@ -76,6 +76,7 @@ void RegisterTimelineTypes() {
         .Field("bindings", &PlayableDirector::bindings)
         .Field("references", &PlayableDirector::references)
         .Field("playOnAwake", &PlayableDirector::playOnAwake)
+        .Field("duckMusic", &PlayableDirector::duckMusic)
         .Field("wrapMode", &PlayableDirector::wrapMode)
         .Field("timeUpdateMode", &PlayableDirector::timeUpdateMode)
         .Field("initialTime", &PlayableDirector::initialTime)

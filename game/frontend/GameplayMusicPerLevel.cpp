@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/frontend/BGM.h"
 
 namespace game {
 
@@ -14,6 +15,9 @@ void GameplayMusicPerLevel::PlayThisAudio(engine::AssetRef<engine::AudioClip> cl
     }
     source->clip = std::move(clip);
     source->Play();
+    // The level's music takes over from the menu's surviving music object; a menu brings it back.
+    if (BGM* bgm = BGM::instance(); bgm && bgm->gameObject() != gameObject())
+        if (auto* menuMusic = bgm->GetComponent<engine::AudioSource>()) menuMusic->Stop();
 }
 
 }  // namespace game
