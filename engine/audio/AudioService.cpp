@@ -96,7 +96,10 @@ void AudioService::Sync() {
     for (auto& r : sources_)
         if (AudioSource* s = r.get()) s->SyncVoices(*m, pose, gain(s->bus));
     m->Collect();
-    if (m->lockstep()) m->AllowAndWait(uint64_t(clock_ * m->outputRate()));
+    if (m->lockstep() && !m->AllowAndWait(uint64_t(clock_ * m->outputRate()))) {
+        m->SetLockstep(false);  // a device that stopped pulling must not hold every frame up
+        Log::Warning("Audio: the device stopped taking sound; the mix no longer keeps step with the frames");
+    }
 }
 
 AudioService* AudioService::Find() {

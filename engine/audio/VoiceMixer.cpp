@@ -7,8 +7,10 @@
 namespace engine {
 namespace {
 constexpr size_t kStreamWindowFrames = 2048;  // decoded per refill (about 46 ms at 44.1 kHz)
-// Lockstep waits are bounded so a stalled side never hangs the other for good.
-constexpr auto kLockstepTimeout = std::chrono::seconds(10);
+// Lockstep waits are bounded so a stalled side never hangs the other for good. The device may
+// wait long for a slow frame (a scene bake under a sanitizer); the game gives up sooner.
+constexpr auto kDeviceWaitTimeout = std::chrono::seconds(60);
+constexpr auto kGameWaitTimeout = std::chrono::seconds(5);
 }  // namespace
 
 VoiceMixer::VoiceMixer(int outputRate) : rate_(outputRate > 0 ? outputRate : 48000) { voices_.reserve(64); }
@@ -216,13 +218,14 @@ void VoiceMixer::Release() {
     gate_.notify_all();
 }
 
-void VoiceMixer::AllowAndWait(uint64_t frames) {
+bool VoiceMixer::AllowAndWait(uint64_t frames) {
     std::unique_lock lock(gateMutex_);
     allowed_ = std::max(allowed_, frames);
     gate_.notify_all();
-    if (!lockstep_) return;
-    gate_.wait_for(lock, kLockstepTimeout, [&] {
-        return released_ || !lockstep_ || mixed_.load() + uint64_t(std::max(lastBlock_, 1)) >= allowed_;
+    if (!lockstep_) return true;
+    // Strictly past: the buffer that holds this frame's end is mixed before the next frame runs.
+    return gate_.wait_for(lock, kGameWaitTimeout, [&] {
+        return released_ || !lockstep_ || mixed_.load() + uint64_t(std::max(lastBlock_, 1)) > allowed_;
     });
 }
 
@@ -230,7 +233,7 @@ void VoiceMixer::WaitForGame(int frames) {
     std::unique_lock lock(gateMutex_);
     lastBlock_ = frames;
     gate_.notify_all();  // the game may be waiting on the new block size
-    gate_.wait_for(lock, kLockstepTimeout,
+    gate_.wait_for(lock, kDeviceWaitTimeout,
                    [&] { return released_ || !lockstep_ || allowed_ >= mixed_.load() + uint64_t(frames); });
 }
 

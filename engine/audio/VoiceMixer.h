@@ -50,12 +50,12 @@ public:
     void Mix(float* out, int frames);
     uint64_t framesMixed() const { return mixed_.load(std::memory_order_relaxed); }
 
-    // Lockstep, from the main thread. Allow: the game has reached this output frame; it then
-    // waits (bounded) until Mix has caught up to within one buffer. Release ends every wait for
-    // good (before the device closes).
+    // Lockstep, from the main thread. AllowAndWait: the game has reached this output frame; it
+    // then waits until Mix has mixed the buffer holding it; false when the device did not pull
+    // within a few seconds. Release ends every wait for good (before the device closes).
     void SetLockstep(bool on);
     bool lockstep() const { return lockstep_.load(); }
-    void AllowAndWait(uint64_t frames);
+    bool AllowAndWait(uint64_t frames);
     void Release();
 
 private:
