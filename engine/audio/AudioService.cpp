@@ -77,9 +77,10 @@ ListenerPose AudioService::listenerPose() const {
 void AudioService::Advance(float dt) {
     const long frame = Time::frameCount();
     clock_ += dt;
-    // The duck moves linearly toward its target over duckFadeSeconds.
-    const float target = ducked() ? std::clamp(config_.duckedMusicVolume, 0.0f, 1.0f) : 1.0f;
-    const float fade = config_.duckFadeSeconds > 0 ? dt / config_.duckFadeSeconds : 1.0f;
+    // The duck moves linearly, the whole way between 1 and the ducked volume in duckFadeSeconds.
+    const float low = std::clamp(config_.duckedMusicVolume, 0.0f, 1.0f);
+    const float target = ducked() ? low : 1.0f;
+    const float fade = config_.duckFadeSeconds > 0 ? (1 - low) * dt / config_.duckFadeSeconds : 1.0f;
     duck_ = duck_ < target ? std::min(target, duck_ + fade) : std::max(target, duck_ - fade);
     std::vector<Ref<AudioSource>> now = sources_;
     for (auto& r : now)
