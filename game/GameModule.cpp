@@ -28,6 +28,7 @@
 #include "game/missions/PathTarget.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/player/CharacterController.h"
+#include "game/missions/CountdownTicks.h"
 #include "game/player/HeroSounds.h"
 #include "game/player/Grounder.h"
 #include "game/player/HealthScript.h"
@@ -262,6 +263,9 @@ void RegisterGameTypes() {
         .Field("WindSlowVolume", &HeroSounds::WindSlowVolume)
         .Field("WindFastVolume", &HeroSounds::WindFastVolume)
         .Field("WindFadeRate", &HeroSounds::WindFadeRate);
+    r.Component<CountdownTicks>("CountdownTicks")
+        .Field("TickClip", &CountdownTicks::TickClip)
+        .Field("LastSeconds", &CountdownTicks::LastSeconds);
 }
 
 }  // namespace game
