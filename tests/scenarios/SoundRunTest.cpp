@@ -21,9 +21,13 @@ const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
 const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 constexpr int kRate = 48000;  // the mixer's output rate; the device is opened as float stereo
 
+// SDL's device thread writes silence to the file while the device is still paused just after it
+// opens, for as long as that takes: the game's sound begins at the first sample that is not 0
+// (every run here starts with music or ambience at once), and times count from there.
 struct Recording {
     RunResult run;
-    std::vector<float> left, right;  // one value per output frame
+    std::vector<float> left, right;  // one value per output frame, from the first sound on
+    size_t rawFrames = 0;            // the whole file, the paused start included
     double seconds() const { return double(left.size()) / kRate; }
     // Root mean square of both channels over [from, to) seconds.
     double Rms(double from, double to) const {
@@ -31,12 +35,6 @@ struct Recording {
         double sum = 0;
         for (size_t i = a; i < b; ++i) sum += double(left[i]) * left[i] + double(right[i]) * right[i];
         return b > a ? std::sqrt(sum / double(2 * (b - a))) : 0.0;
-    }
-    float Peak(double from, double to) const {
-        size_t a = size_t(from * kRate), b = std::min(left.size(), size_t(to * kRate));
-        float p = 0;
-        for (size_t i = a; i < b; ++i) p = std::max({p, std::fabs(left[i]), std::fabs(right[i])});
-        return p;
     }
 };
 
@@ -49,7 +47,11 @@ Recording Record(const std::string& name, const std::string& args) {
                       "SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 SDL_DISKAUDIOFILE=" + raw);
     std::ifstream in(raw, std::ios::binary);
     float f[2];
+    bool sounding = false;
     while (in.read(reinterpret_cast<char*>(f), sizeof f)) {
+        ++r.rawFrames;
+        sounding = sounding || f[0] != 0 || f[1] != 0;
+        if (!sounding) continue;
         r.left.push_back(f[0]);
         r.right.push_back(f[1]);
     }
@@ -75,7 +77,7 @@ Difference Compare(const Recording& a, const Recording& b, double until) {
 void ExpectRecorded(const Recording& r, double seconds) {
     ASSERT_EQ(r.run.code, 0) << r.run.out;
     ASSERT_NE(r.run.out.find("in step with the frames"), std::string::npos) << "no lockstep device:\n" << r.run.out;
-    ASSERT_GE(r.seconds(), seconds) << r.run.out;
+    ASSERT_GE(double(r.rawFrames) / kRate, seconds) << r.run.out;
     EXPECT_EQ(r.run.out.find("[warning] Audio"), std::string::npos) << r.run.out;
     EXPECT_EQ(r.run.out.find("[error]"), std::string::npos) << r.run.out;
 }
@@ -85,8 +87,9 @@ TEST(SoundRun, TheMainMenuPlaysMusicThroughoutAndTheMusicBusAtZeroSilencesIt) {
     Recording quiet = Record("menu-quiet", "--scene MainMenu --frames 360 --set-pref MusicVolume=0");
     ExpectRecorded(music, 6.0);
     ExpectRecorded(quiet, 6.0);
+    ASSERT_GE(music.seconds(), 6.0);
     for (double t = 0; t < 6.0; t += 0.5) EXPECT_GT(music.Rms(t, t + 0.5), 0.02) << "silence at " << t << " s";
-    EXPECT_EQ(quiet.Peak(0, 6.0), 0.0f) << "the menu has nothing but music";
+    EXPECT_TRUE(quiet.left.empty()) << "the menu has nothing but music: not one sample sounds";
 }
 
 // Level 0 from the gameplay scene: the city's ambience from the start, the level's music once the
