@@ -206,7 +206,10 @@ void VoiceMixer::MixVoice(Voice& v, float* out, int frames) const {
 }
 
 void VoiceMixer::SetLockstep(bool on) {
-    lockstep_ = on;
+    {
+        std::lock_guard lock(gateMutex_);  // a waiter between its check and its sleep still sees it
+        lockstep_ = on;
+    }
     gate_.notify_all();
 }
 
