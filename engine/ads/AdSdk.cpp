@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Screen.h"
 #include "internal/AdSdkCore.h"
 
@@ -160,8 +161,12 @@ std::string AdSdkSettings::Validate() {
 
 void RegisterAdSdkTypes() {
     RegisterCoreTypes();
-    TypeRegistry::Get()
-        .Asset<AdSdkSettings>("AdSdkSettings")
+    RunTypeRegistrars(kAdSdkTypes);
+}
+
+namespace {
+const TypeRegistrar registrar(kAdSdkTypes, "AdSdkSettings", [](TypeRegistry& r) {
+    r.Asset<AdSdkSettings>("AdSdkSettings")
         .Field("fillRate", &AdSdkSettings::fillRate)
         .Field("loadLatency", &AdSdkSettings::loadLatency)
         .Field("latencyJitter", &AdSdkSettings::latencyJitter)
@@ -169,6 +174,7 @@ void RegisterAdSdkTypes() {
         .Field("closeButtonDelay", &AdSdkSettings::closeButtonDelay)
         .Field("rewardedLength", &AdSdkSettings::rewardedLength)
         .Field("autoCloseAfter", &AdSdkSettings::autoCloseAfter);
-}
+});
+}  // namespace
 
 }  // namespace engine::ads

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/AdSdkConfig.h"
@@ -87,5 +88,7 @@ private:
 void InstallAdSdk(Engine& engine, const AdSdkConfig& config = {});
 // Registers the AdSdkSettings asset type. Idempotent.
 void RegisterAdSdkTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kAdSdkTypes = "AdSdk";
 
 }  // namespace engine::ads

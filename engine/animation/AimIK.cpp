@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/IKMath.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -41,5 +44,17 @@ void AimIK::Solve() {
     if (weight < 1)
         for (size_t i = 0; i < n; ++i) chain_[i]->setLocalRotation(glm::slerp(input_[i], chain_[i]->localRotation(), weight));
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "AimIK", [](TypeRegistry& r) {
+    r.Component<AimIK>("AimIK")
+        .Base<IKSolver>()
+        .Field("target", &AimIK::target)
+        .Field("aimTransform", &AimIK::aimTransform)
+        .Field("axis", &AimIK::axis)
+        .Field("bones", &AimIK::bones)
+        .Field("iterations", &AimIK::iterations);
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 float AnimationClip::duration() const {
@@ -78,5 +82,26 @@ Vec3 AnimationClip::Sample(const std::vector<PositionKey>& keys, float time) {
     float t = span > 0 ? (time - a.time) / span : 1.0f;
     return a.value + (b.value - a.value) * t;
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "AnimationClip", [](TypeRegistry& r) {
+    r.Record<RotationKey>("RotationKey").Field("time", &RotationKey::time).Field("value", &RotationKey::value);
+    r.Record<PositionKey>("PositionKey").Field("time", &PositionKey::time).Field("value", &PositionKey::value);
+    r.Record<BoneCurve>("BoneCurve")
+        .Field("bone", &BoneCurve::bone)
+        .Field("rotations", &BoneCurve::rotations)
+        .Field("positions", &BoneCurve::positions);
+    r.Record<AnimationEvent>("AnimationEvent")
+        .Field("time", &AnimationEvent::time)
+        .Field("functionName", &AnimationEvent::functionName)
+        .Field("stringParameter", &AnimationEvent::stringParameter)
+        .Field("floatParameter", &AnimationEvent::floatParameter)
+        .Field("intParameter", &AnimationEvent::intParameter);
+    r.Asset<AnimationClip>("AnimationClip")
+        .Field("length", &AnimationClip::length)
+        .Field("curves", &AnimationClip::curves)
+        .Field("events", &AnimationClip::events);
+});
+}  // namespace
 
 }  // namespace engine

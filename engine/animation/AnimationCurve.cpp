@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 float AnimationCurve::Evaluate(float time) const {
@@ -25,5 +29,16 @@ AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, fl
     float slope = time1 != time0 ? (value1 - value0) / (time1 - time0) : 0;
     return AnimationCurve{{CurveKey{time0, value0, slope, slope}, CurveKey{time1, value1, slope, slope}}};
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "AnimationCurve", [](TypeRegistry& r) {
+    r.Record<CurveKey>("CurveKey")
+        .Field("time", &CurveKey::time)
+        .Field("value", &CurveKey::value)
+        .Field("inTangent", &CurveKey::inTangent)
+        .Field("outTangent", &CurveKey::outTangent);
+    r.Record<AnimationCurve>("AnimationCurve").Field("keys", &AnimationCurve::keys);
+});
+}  // namespace
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/ControllerData.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -967,5 +969,20 @@ void Animator::SampleClip(const AnimationClip& clip, float time, float weight) {
         }
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "Animator", [](TypeRegistry& r) {
+    r.Component<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("avatar", &Animator::avatar)
+        .Field("applyRootMotion", &Animator::applyRootMotion)
+        .Field("speed", &Animator::speed)
+        .Field("keepStateOnDisable", &Animator::keepStateOnDisable)
+        .Method("SetTrigger", &Animator::SetTrigger)
+        .Method("ResetTrigger", &Animator::ResetTrigger)
+        .Call<std::string>("Play", std::function<void(Animator&, std::string)>([](Animator& a, std::string s) { a.Play(s); }))
+        .Method("Rebind", &Animator::Rebind);
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/ControllerData.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -243,5 +246,52 @@ void AnimatorController::Recompile() {
     data_.reset();
     error_.clear();
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "AnimatorController", [](TypeRegistry& r) {
+    r.Record<AnimatorParameter>("AnimatorParameter")
+        .Field("name", &AnimatorParameter::name)
+        .Field("type", &AnimatorParameter::type)
+        .Field("defaultFloat", &AnimatorParameter::defaultFloat)
+        .Field("defaultInt", &AnimatorParameter::defaultInt)
+        .Field("defaultBool", &AnimatorParameter::defaultBool);
+    r.Record<AnimatorCondition>("AnimatorCondition")
+        .Field("parameter", &AnimatorCondition::parameter)
+        .Field("mode", &AnimatorCondition::mode)
+        .Field("threshold", &AnimatorCondition::threshold);
+    r.Record<AnimatorTransition>("AnimatorTransition")
+        .Field("from", &AnimatorTransition::from)
+        .Field("to", &AnimatorTransition::to)
+        .Field("conditions", &AnimatorTransition::conditions)
+        .Field("hasExitTime", &AnimatorTransition::hasExitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("duration", &AnimatorTransition::duration)
+        .Field("fixedDuration", &AnimatorTransition::fixedDuration)
+        .Field("offset", &AnimatorTransition::offset)
+        .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf);
+    r.Record<AnimatorState>("AnimatorState")
+        .Field("name", &AnimatorState::name)
+        .Field("tag", &AnimatorState::tag)
+        .Field("clip", &AnimatorState::clip)
+        .Field("speed", &AnimatorState::speed)
+        .Field("speedParameter", &AnimatorState::speedParameter)
+        .Field("loop", &AnimatorState::loop)
+        .Field("rootMotion", &AnimatorState::rootMotion)
+        .Field("rootMotionParameter", &AnimatorState::rootMotionParameter)
+        .Field("behaviours", &AnimatorState::behaviours);
+    r.Record<AnimatorLayer>("AnimatorLayer")
+        .Field("name", &AnimatorLayer::name)
+        .Field("weight", &AnimatorLayer::weight)
+        .Field("blending", &AnimatorLayer::blending)
+        .Field("mask", &AnimatorLayer::mask)
+        .Field("defaultState", &AnimatorLayer::defaultState)
+        .Field("states", &AnimatorLayer::states)
+        .Field("transitions", &AnimatorLayer::transitions);
+    r.Asset<AnimatorController>("AnimatorController")
+        .Field("parameters", &AnimatorController::parameters)
+        .Field("layers", &AnimatorController::layers)
+        .Field("humanBones", &AnimatorController::humanBones);
+});
+}  // namespace
 
 }  // namespace engine

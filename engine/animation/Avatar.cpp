@@ -1,5 +1,9 @@
 #include "engine/animation/Avatar.h"
 
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 const std::string* Avatar::PathOf(HumanBodyBones bone) const {
@@ -22,5 +26,12 @@ std::string ValidateHumanBones(const std::vector<HumanBoneMapping>& table) {
     }
     return {};
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "Avatar", [](TypeRegistry& r) {
+    r.Record<HumanBoneMapping>("HumanBoneMapping").Field("bone", &HumanBoneMapping::bone).Field("path", &HumanBoneMapping::path);
+    r.Asset<Avatar>("Avatar").Field("humanBones", &Avatar::humanBones);
+});
+}  // namespace
 
 }  // namespace engine

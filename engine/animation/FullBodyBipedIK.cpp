@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/IKMath.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -73,5 +76,28 @@ void FullBodyBipedIK::Solve() {
     SolveArm(left, leftHandEffector, leftArmChain);
     SolveArm(right, rightHandEffector, rightArmChain);
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "FullBodyBipedIK", [](TypeRegistry& r) {
+    r.Record<IKEffector>("IKEffector")
+        .Field("target", &IKEffector::target)
+        .Field("positionWeight", &IKEffector::positionWeight)
+        .Field("rotationWeight", &IKEffector::rotationWeight);
+    r.Record<IKArmChain>("IKArmChain")
+        .Field("upperArm", &IKArmChain::upperArm)
+        .Field("forearm", &IKArmChain::forearm)
+        .Field("hand", &IKArmChain::hand)
+        .Field("bendGoal", &IKArmChain::bendGoal)
+        .Field("bendWeight", &IKArmChain::bendWeight);
+    r.Component<FullBodyBipedIK>("FullBodyBipedIK")
+        .Base<IKSolver>()
+        .Field("leftHandEffector", &FullBodyBipedIK::leftHandEffector)
+        .Field("rightHandEffector", &FullBodyBipedIK::rightHandEffector)
+        .Field("leftArmChain", &FullBodyBipedIK::leftArmChain)
+        .Field("rightArmChain", &FullBodyBipedIK::rightArmChain)
+        .Field("spineBones", &FullBodyBipedIK::spineBones)
+        .Field("spineBend", &FullBodyBipedIK::spineBend);
+});
+}  // namespace
 
 }  // namespace engine

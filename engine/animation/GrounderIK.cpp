@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/IKMath.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -80,5 +83,25 @@ void GrounderIK::Solve() {
         foot->setRotation(glm::slerp(Quat(1, 0, 0, 0), tilt, w) * footRot[i]);
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "GrounderIK", [](TypeRegistry& r) {
+    r.Component<GrounderIK>("GrounderIK")
+        .Base<IKSolver>()
+        .Field("layers", &GrounderIK::layers)
+        .Field("maxStep", &GrounderIK::maxStep)
+        .Field("footOffset", &GrounderIK::footOffset)
+        .Field("heightSpeed", &GrounderIK::heightSpeed)
+        .Field("rotateFeet", &GrounderIK::rotateFeet)
+        .Field("maxFootRotation", &GrounderIK::maxFootRotation)
+        .Field("pelvis", &GrounderIK::pelvis)
+        .Field("leftThigh", &GrounderIK::leftThigh)
+        .Field("leftCalf", &GrounderIK::leftCalf)
+        .Field("leftFoot", &GrounderIK::leftFoot)
+        .Field("rightThigh", &GrounderIK::rightThigh)
+        .Field("rightCalf", &GrounderIK::rightCalf)
+        .Field("rightFoot", &GrounderIK::rightFoot);
+});
+}  // namespace
 
 }  // namespace engine

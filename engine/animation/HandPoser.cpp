@@ -3,8 +3,11 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -58,5 +61,15 @@ void HandPoser::Solve() {
         if (pw > 0) o->setLocalPosition(o->localPosition() + (p->localPosition() - o->localPosition()) * std::min(pw, 1.0f));
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "HandPoser", [](TypeRegistry& r) {
+    r.Component<HandPoser>("HandPoser")
+        .Base<IKSolver>()
+        .Field("poseRoot", &HandPoser::poseRoot)
+        .Field("localRotationWeight", &HandPoser::localRotationWeight)
+        .Field("localPositionWeight", &HandPoser::localPositionWeight);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/animation/HumanBodyBones.h"
 
+#include "engine/animation/AnimationModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 const char* HumanBoneName(HumanBodyBones bone) {
@@ -21,5 +25,13 @@ const char* HumanBoneName(HumanBodyBones bone) {
     int i = int(bone);
     return i >= 0 && i < kHumanBoneCount ? kNames[i] : "";
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "HumanBodyBones", [](TypeRegistry& r) {
+    std::vector<std::pair<std::string, int>> bones;
+    for (int i = 0; i < kHumanBoneCount; ++i) bones.emplace_back(HumanBoneName(HumanBodyBones(i)), i);
+    r.Enum<HumanBodyBones>("HumanBodyBones", bones);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/animation/IKSolver.h"
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -36,5 +39,11 @@ void IKSolver::WarnOnce(const std::string& text) {
     warned_ = text;
     Log::Warning(TypeName() + " on '" + gameObject()->transform()->Path() + "': " + text);
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "IKSolver", [](TypeRegistry& r) {
+    r.Component<IKSolver>("IKSolver").Field("weight", &IKSolver::weight);
+});
+}  // namespace
 
 }  // namespace engine

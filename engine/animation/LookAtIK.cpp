@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/IKMath.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -53,5 +56,18 @@ void LookAtIK::Solve() {
         if (f > 0) ik::RotateBy(*b, ik::FromTo(b->rotation() * axes_[i], goal - b->position()), f);
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kAnimationTypes, "LookAtIK", [](TypeRegistry& r) {
+    r.Component<LookAtIK>("LookAtIK")
+        .Base<IKSolver>()
+        .Field("target", &LookAtIK::target)
+        .Field("head", &LookAtIK::head)
+        .Field("spine", &LookAtIK::spine)
+        .Field("headWeight", &LookAtIK::headWeight)
+        .Field("bodyWeight", &LookAtIK::bodyWeight)
+        .Field("clampWeight", &LookAtIK::clampWeight);
+});
+}  // namespace
 
 }  // namespace engine

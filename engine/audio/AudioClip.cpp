@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -33,5 +35,11 @@ std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, int channels, i
     clip->setTypeInfo(TypeRegistry::Get().Find(typeid(AudioClip)));
     return clip;
 }
+
+namespace {
+const TypeRegistrar registrar(kAudioTypes, "AudioClip", [](TypeRegistry& r) {
+    r.Asset<AudioClip>("AudioClip");
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioListener.h"
 
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -16,5 +19,11 @@ void AudioListener::OnEnable() { AudioService::Get().AddListener(this); }
 void AudioListener::OnDisable() {
     if (AudioService* s = AudioService::Find()) s->RemoveListener(this);
 }
+
+namespace {
+const TypeRegistrar registrar(kAudioTypes, "AudioListener", [](TypeRegistry& r) {
+    r.Component<AudioListener>("AudioListener");
+});
+}  // namespace
 
 }  // namespace engine

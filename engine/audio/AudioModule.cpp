@@ -1,15 +1,14 @@
 #include "engine/audio/AudioModule.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioService.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/VorbisDecoder.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 namespace {
@@ -19,30 +18,7 @@ constexpr int kAdvanceOrder = 50, kSyncOrder = 100;
 
 void RegisterAudioTypes() {
     RegisterCoreTypes();
-    auto& r = TypeRegistry::Get();
-    if (!r.Find("AudioSource")) {
-        r.Enum<AudioBus>("AudioBus", {{"Effects", int(AudioBus::Effects)}, {"Music", int(AudioBus::Music)},
-                                      {"Voice", int(AudioBus::Voice)}, {"UI", int(AudioBus::UI)}});
-        r.Asset<AudioClip>("AudioClip");
-        r.Component<AudioSource>("AudioSource")
-            .Field("clip", &AudioSource::clip)
-            .Field("volume", &AudioSource::volume)
-            .Field("pitch", &AudioSource::pitch)
-            .Field("loop", &AudioSource::loop)
-            .Field("spatialBlend", &AudioSource::spatialBlend)
-            .Field("playOnAwake", &AudioSource::playOnAwake)
-            .Field("mute", &AudioSource::mute)
-            .Field("minDistance", &AudioSource::minDistance)
-            .Field("maxDistance", &AudioSource::maxDistance)
-            .Field("time", &AudioSource::time)
-            .Field("bus", &AudioSource::bus)
-            .Method("Play", &AudioSource::Play)
-            .Method("Stop", &AudioSource::Stop)
-            .Method("Pause", &AudioSource::Pause)
-            .Method("UnPause", &AudioSource::UnPause)
-            .Call<AssetRef<AudioClip>>("PlayOneShot", [](AudioSource& s, AssetRef<AudioClip> c) { s.PlayOneShot(c); });
-        r.Component<AudioListener>("AudioListener");
-    }
+    RunTypeRegistrars(kAudioTypes);
     // The game's sounds live in content/assets/audio; content/audio holds older .wav clips.
     auto wav = [](const std::filesystem::path& file, const std::string& assetPath) -> std::shared_ptr<Asset> {
         auto clip = LoadWavFile(file, assetPath);

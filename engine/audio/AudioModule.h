@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string_view>
 
 #include "engine/audio/AudioConfig.h"
 #include "engine/audio/AudioDevice.h"
@@ -10,6 +11,8 @@ namespace engine {
 // Registers AudioClip, AudioSource, AudioListener, AudioBus and the clip loaders (".ogg" and ".wav"
 // in content/assets/audio, ".wav" in content/audio). Idempotent.
 void RegisterAudioTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kAudioTypes = "Audio";
 
 // Adds the audio service: the SDL device mixer when wantDevice and a device opens, otherwise the
 // silent backend (sources keep time the same way). Once per engine.

@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 namespace {
@@ -170,5 +173,29 @@ void AudioSource::SyncVoices(VoiceMixer& mixer, const ListenerPose& listener, fl
     for (auto& s : shots_)
         if (s.voice) mixer.Set(s.voice, Params(listener, busGain, s.volumeScale, false));
 }
+
+namespace {
+const TypeRegistrar registrar(kAudioTypes, "AudioSource", [](TypeRegistry& r) {
+    r.Enum<AudioBus>("AudioBus", {{"Effects", int(AudioBus::Effects)}, {"Music", int(AudioBus::Music)},
+                                  {"Voice", int(AudioBus::Voice)}, {"UI", int(AudioBus::UI)}});
+    r.Component<AudioSource>("AudioSource")
+            .Field("clip", &AudioSource::clip)
+            .Field("volume", &AudioSource::volume)
+            .Field("pitch", &AudioSource::pitch)
+            .Field("loop", &AudioSource::loop)
+            .Field("spatialBlend", &AudioSource::spatialBlend)
+            .Field("playOnAwake", &AudioSource::playOnAwake)
+            .Field("mute", &AudioSource::mute)
+            .Field("minDistance", &AudioSource::minDistance)
+            .Field("maxDistance", &AudioSource::maxDistance)
+            .Field("time", &AudioSource::time)
+            .Field("bus", &AudioSource::bus)
+            .Method("Play", &AudioSource::Play)
+            .Method("Stop", &AudioSource::Stop)
+            .Method("Pause", &AudioSource::Pause)
+            .Method("UnPause", &AudioSource::UnPause)
+            .Call<AssetRef<AudioClip>>("PlayOneShot", [](AudioSource& s, AssetRef<AudioClip> c) { s.PlayOneShot(c); });
+});
+}  // namespace
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
@@ -79,14 +80,17 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
     return r.origin + r.direction * (cosA > 1e-6f ? screen.z / cosA : screen.z);
 }
 
-void RegisterCameraComponent() {
-    TypeRegistry::Get()
-        .Component<Camera>("Camera")
+void RegisterCameraComponent() { RunTypeRegistrars(kCameraComponentTypes); }
+
+namespace {
+const TypeRegistrar registrar(kCameraComponentTypes, "Camera", [](TypeRegistry& r) {
+    r.Component<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("depth", &Camera::depth);
-}
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -33,6 +35,9 @@ public:
     void OnDisable() override;
 };
 
+// Registers Camera alone (what a renderer without the camera rigs needs). Idempotent.
 void RegisterCameraComponent();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kCameraComponentTypes = "CameraComponent";
 
 }  // namespace engine

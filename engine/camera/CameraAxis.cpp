@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/CameraModule.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -38,5 +41,22 @@ bool CameraAxis::Update(float dt) {
     Normalize();
     return value != before;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "CameraAxis", [](TypeRegistry& r) {
+    r.Record<CameraAxis>("CameraAxis")
+        .Field("value", &CameraAxis::value)
+        .Field("inputAxisName", &CameraAxis::inputAxisName)
+        .Field("inputAxisValue", &CameraAxis::inputAxisValue)
+        .Field("invertInput", &CameraAxis::invertInput)
+        .Field("maxSpeed", &CameraAxis::maxSpeed)
+        .Field("accelTime", &CameraAxis::accelTime)
+        .Field("decelTime", &CameraAxis::decelTime)
+        .Field("minValue", &CameraAxis::minValue)
+        .Field("maxValue", &CameraAxis::maxValue)
+        .Field("wrap", &CameraAxis::wrap)
+        .RunTimeMember(&CameraAxis::speed);
+});
+}  // namespace
 
 }  // namespace engine

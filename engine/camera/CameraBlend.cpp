@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/camera/CameraModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 namespace {
 // Cubic Hermite from 0 to 1 with start slope m0 and end slope m1.
@@ -37,5 +41,16 @@ float CameraBlendDefinition::Evaluate(float t) const {
     }
     return t;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "CameraBlendDefinition", [](TypeRegistry& r) {
+    r.Enum<CameraBlendStyle>("CameraBlendStyle", {{"Cut", 0}, {"EaseInOut", 1}, {"EaseIn", 2}, {"EaseOut", 3},
+                                                  {"HardIn", 4}, {"HardOut", 5}, {"Linear", 6}, {"Custom", 7}});
+    r.Record<CameraBlendDefinition>("CameraBlendDefinition")
+        .Field("style", &CameraBlendDefinition::style)
+        .Field("time", &CameraBlendDefinition::time)
+        .Field("customCurve", &CameraBlendDefinition::customCurve);
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraModule.h"
 #include "engine/camera/CameraService.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -182,5 +185,20 @@ void CameraBrain::Write(const CameraPose& pose) {
     transform()->SetPositionAndRotation(output_.position, output_.rotation);
     if (Camera* c = OutputCamera()) c->fieldOfView = output_.fieldOfView;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "CameraBrain", [](TypeRegistry& r) {
+    r.Enum<BrainUpdateMethod>("BrainUpdateMethod",
+                              {{"FixedUpdate", 0}, {"LateUpdate", 1}, {"SmartUpdate", 2}, {"ManualUpdate", 3}});
+    r.Component<CameraBrain>("CameraBrain")
+        .Field("defaultBlend", &CameraBrain::defaultBlend)
+        .Field("updateMethod", &CameraBrain::updateMethod)
+        .Field("ignoreTimeScale", &CameraBrain::ignoreTimeScale)
+        .Field("listenImpulses", &CameraBrain::listenImpulses)
+        .Field("impulseGain", &CameraBrain::impulseGain)
+        .Method("ManualUpdate", &CameraBrain::ManualUpdate)
+        .Method("SetUpdateMethod", &CameraBrain::SetUpdateMethod);
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/camera/CameraModule.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -68,5 +71,17 @@ void CameraPathCart::Update() {
     if (!m_Path) return;
     SetCartPosition(m_Position + m_Speed * Time::deltaTime());
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "CameraPath", [](TypeRegistry& r) {
+    r.Component<CameraPath>("CameraPath").Field("waypoints", &CameraPath::waypoints).Field("looped", &CameraPath::looped);
+    r.Component<CameraPathCart>("CameraPathCart")
+        .Field("m_Path", &CameraPathCart::m_Path)
+        .Field("m_Speed", &CameraPathCart::m_Speed)
+        .Field("m_Position", &CameraPathCart::m_Position)
+        .Field("m_FaceAlongPath", &CameraPathCart::m_FaceAlongPath)
+        .Method("SetCartPosition", &CameraPathCart::SetCartPosition);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/camera/ImpulseSource.h"
 
+#include "engine/camera/CameraModule.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -26,5 +29,21 @@ void ImpulseSource::GenerateImpulseAt(const Vec3& position, const Vec3& velocity
     i.seed = CameraService::Of(Engine::Current()).NextImpulseSeed();
     CameraService::Of(Engine::Current()).AddImpulse(i);
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "ImpulseSource", [](TypeRegistry& r) {
+    r.Component<ImpulseSource>("ImpulseSource")
+        .Field("defaultVelocity", &ImpulseSource::defaultVelocity)
+        .Field("amplitudeGain", &ImpulseSource::amplitudeGain)
+        .Field("frequencyGain", &ImpulseSource::frequencyGain)
+        .Field("attackTime", &ImpulseSource::attackTime)
+        .Field("sustainTime", &ImpulseSource::sustainTime)
+        .Field("decayTime", &ImpulseSource::decayTime)
+        .Field("impactRadius", &ImpulseSource::impactRadius)
+        .Field("dissipationDistance", &ImpulseSource::dissipationDistance)
+        .Method("GenerateImpulse", &ImpulseSource::GenerateImpulse)
+        .Method("GenerateImpulse", &ImpulseSource::GenerateImpulseWithForce);
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/camera/CameraModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 OrbitCamera::OrbitCamera() {
@@ -49,5 +53,18 @@ CameraPose OrbitCamera::ComputePose(float dt, bool history) {
     p.rotation = glm::length(dir) > 1e-5f ? math::LookRotation(dir, math::kUp) : frame;
     return p;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "OrbitCamera", [](TypeRegistry& r) {
+    r.Record<OrbitRig>("OrbitRig").Field("height", &OrbitRig::height).Field("radius", &OrbitRig::radius);
+    r.Component<OrbitCamera>("OrbitCamera")
+        .Base<VirtualCameraBase>()
+        .Field("headingAxis", &OrbitCamera::headingAxis)
+        .Field("heightAxis", &OrbitCamera::heightAxis)
+        .Field("orbits", &OrbitCamera::orbits)
+        .Field("bindingMode", &OrbitCamera::bindingMode)
+        .Field("lookAtOffset", &OrbitCamera::lookAtOffset);
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/camera/CameraModule.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+
 namespace engine {
 
 CameraPose VirtualCamera::ComputePose(float dt, bool history) {
@@ -21,5 +25,16 @@ CameraPose VirtualCamera::ComputePose(float dt, bool history) {
     p.fieldOfView = fieldOfView;
     return p;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "VirtualCamera", [](TypeRegistry& r) {
+    r.Component<VirtualCamera>("VirtualCamera")
+        .Base<VirtualCameraBase>()
+        .Field("followOffset", &VirtualCamera::followOffset)
+        .Field("bindingMode", &VirtualCamera::bindingMode)
+        .Field("damping", &VirtualCamera::damping)
+        .Field("lookAtOffset", &VirtualCamera::lookAtOffset);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/camera/VirtualCameraBase.h"
 
+#include "engine/camera/CameraModule.h"
 #include "engine/camera/CameraService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -70,5 +73,20 @@ bool VirtualCameraBase::TargetsMovedSinceUpdate() const {
         if (l->position() != seenLookAt_) return true;
     return false;
 }
+
+namespace {
+const TypeRegistrar registrar(kCameraTypes, "VirtualCameraBase", [](TypeRegistry& r) {
+    r.Enum<CameraBindingMode>("CameraBindingMode",
+                              {{"WorldSpace", 0}, {"LockToTargetWithWorldUp", 1}, {"LockToTarget", 2}});
+    r.Component<VirtualCameraBase>("VirtualCameraBase")
+        .Field("priority", &VirtualCameraBase::priority)
+        .Field("follow", &VirtualCameraBase::follow)
+        .Field("lookAt", &VirtualCameraBase::lookAt)
+        .Field("fieldOfView", &VirtualCameraBase::fieldOfView)
+        .Method("SetPriority", &VirtualCameraBase::SetPriority)
+        .Method("SetFollow", &VirtualCameraBase::SetFollow)
+        .Method("SetLookAt", &VirtualCameraBase::SetLookAt);
+});
+}  // namespace
 
 }  // namespace engine

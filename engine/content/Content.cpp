@@ -8,6 +8,7 @@
 
 #include "engine/content/SceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -251,7 +252,11 @@ std::shared_ptr<Asset> Content::LoadAsset(const std::string& path, const TypeInf
 
 void RegisterContentTypes() {
     RegisterCoreTypes();
-    TypeRegistry::Get().Asset<Prefab>("Prefab");
+    RunTypeRegistrars(kContentTypes);
 }
+
+namespace {
+const TypeRegistrar registrar(kContentTypes, "Prefab", [](TypeRegistry& r) { r.Asset<Prefab>("Prefab"); });
+}  // namespace
 
 }  // namespace engine

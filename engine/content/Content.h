@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/content/LoadError.h"
@@ -64,5 +65,7 @@ public:
 
 // Registers Prefab and the content loader's own types. Idempotent.
 void RegisterContentTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kContentTypes = "Content";
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/content/Dump.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +22,33 @@ std::string RefText(Object* o) {
     }
     if (auto* g = dynamic_cast<GameObject*>(o)) return g->transform()->Path();
     return o->DisplayName();
+}
+
+// A call's argument as content writes it, so that the dump loads back: an enum by its name, a
+// number with a fraction keeps its point.
+std::string ArgumentText(const PersistentCall& c) {
+    const Value& v = c.argument;
+    switch (v.kind) {
+        case ArgKind::None: return "";
+        case ArgKind::Bool: return v.b ? "true" : "false";
+        case ArgKind::Int:
+        case ArgKind::Enum:
+            if (c.resolved && c.resolved->arg == ArgKind::Enum && c.resolved->argCpp)
+                if (const EnumInfo* e = TypeRegistry::Get().FindEnum(*c.resolved->argCpp))
+                    if (const std::string* name = e->NameOf(v.i)) return *name;
+            return std::to_string(v.i);
+        case ArgKind::Float: {
+            char buf[32];
+            auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.f);
+            std::string s(buf, ec == std::errc() ? end : buf);
+            if (std::isfinite(v.f) && s.find_first_of(".e") == std::string::npos) s += ".0";
+            return s;
+        }
+        case ArgKind::String: return '"' + v.s + '"';
+        case ArgKind::Object: return RefText(v.obj.get());
+        case ArgKind::Asset: return v.asset ? v.asset->assetPath() : std::string();
+    }
+    return "";
 }
 
 void EmitFloats(YAML::Emitter& out, std::initializer_list<float> v) {
@@ -69,17 +98,29 @@ void EmitField(YAML::Emitter& out, void* field, const FieldType* t) {
                 out << v;
             break;
         }
-        case FieldKind::ObjectRef: out << RefText(t->getObject(field)); break;
+        // An empty reference is YAML's null, which the loader reads as empty (the text "null" is a path).
+        case FieldKind::ObjectRef: {
+            Object* o = t->getObject(field);
+            if (o)
+                out << RefText(o);
+            else
+                out << YAML::Null;
+            break;
+        }
         case FieldKind::AssetRef: {
             auto a = t->getAsset(field);
-            out << (a ? a->assetPath() : std::string("null"));
+            if (a)
+                out << a->assetPath();
+            else
+                out << YAML::Null;
             break;
         }
         case FieldKind::EventList: {
             auto* list = static_cast<EventList*>(field);
             out << YAML::BeginSeq;
             for (auto& c : list->calls())
-                out << RefText(c.target.get()) + (c.component.empty() ? "" : ":" + c.component) + "." + c.method + "()";
+                out << RefText(c.target.get()) + (c.component.empty() ? "" : ":" + c.component) + "." + c.method + "(" +
+                           ArgumentText(c) + ")";
             out << YAML::EndSeq;
             break;
         }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 namespace {
@@ -138,14 +139,13 @@ void ScreenTransition::OnDestroy() {
 
 void RegisterScreenTransitionTypes() {
     RegisterCoreTypes();
-    auto& r = TypeRegistry::Get();
-    r.Asset<TransitionSettings>("TransitionSettings")
-        .Field("coverDuration", &TransitionSettings::coverDuration)
-        .Field("holdDuration", &TransitionSettings::holdDuration)
-        .Field("uncoverDuration", &TransitionSettings::uncoverDuration)
-        .Field("color", &TransitionSettings::color)
-        .Field("blocksInput", &TransitionSettings::blocksInput);
-    r.Component<ScreenTransition>("ScreenTransition");
+    RunTypeRegistrars(kScreenTransitionTypes);
 }
+
+namespace {
+const TypeRegistrar registrar(kScreenTransitionTypes, "ScreenTransition", [](TypeRegistry& r) {
+    r.Component<ScreenTransition>("ScreenTransition");
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/content/TransitionSettings.h"
 #include "engine/core/Component.h"
@@ -51,5 +52,7 @@ private:
 
 // Registers TransitionSettings and ScreenTransition. Idempotent.
 void RegisterScreenTransitionTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kScreenTransitionTypes = "ScreenTransition";
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -60,5 +61,11 @@ Component* GameObject::GetComponentByType(const TypeInfo& type) const {
             return c.get();
     return nullptr;
 }
+
+namespace {
+const TypeRegistrar registrar(kCoreTypes, "GameObject", [](TypeRegistry& r) {
+    r.Plain<GameObject>("GameObject", TypeKind::GameObject).Method("SetActive", &GameObject::SetActive);
+});
+}  // namespace
 
 }  // namespace engine

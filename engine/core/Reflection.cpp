@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/EventList.h"
+#include "engine/core/TypeRegistrar.h"
 
 namespace engine {
 
@@ -146,6 +147,17 @@ const EnumInfo* TypeRegistry::FindEnum(const std::type_info& t) const {
     return it == enums_.end() ? nullptr : it->second.get();
 }
 
+const EnumInfo* TypeRegistry::FindEnum(const std::string& name) const {
+    for (auto& [cpp, e] : enums_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+void TypeRegistry::LinkBases() {
+    for (auto& [n, t] : byName_)
+        if (!t->base && t->baseCpp) t->base = Find(*t->baseCpp);
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
     for (auto& [n, t] : byName_) out.push_back(t.get());
@@ -190,12 +202,6 @@ std::string TypeRegistry::Nearest(const std::string& name, TypeKind kind) const 
 
 const TypeInfo* LookupTypeOf(const std::type_info& t) { return TypeRegistry::Get().Find(t); }
 
-void RegisterCoreTypes() {
-    auto& r = TypeRegistry::Get();
-    if (r.Find("GameObject")) return;
-    r.Plain<GameObject>("GameObject", TypeKind::GameObject).Method("SetActive", &GameObject::SetActive);
-    auto t = r.Component<Transform>("Transform");
-    t.info()->makeComponent = nullptr;  // every object has exactly one, made with it
-}
+void RegisterCoreTypes() { RunTypeRegistrars(kCoreTypes); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -94,8 +95,14 @@ struct TypeInfo {
     TypeKind kind{};
     const std::type_info* cpp = nullptr;
     const TypeInfo* base = nullptr;
+    const std::type_info* baseCpp = nullptr;  // Base<B>(); base is set once B is registered (LinkBases)
     uint32_t callbackMask = 0;
-    std::vector<FieldInfo> fields;  // own fields, declaration order
+    // Records that are aggregates: how many members the C++ struct has (0 otherwise), and how
+    // many of them RunTimeMember declared not to be designer fields, so that a member left out of
+    // the registration by mistake shows.
+    size_t aggregateMembers = 0;
+    size_t runTimeMembers = 0;
+    std::vector<FieldInfo> fields;  // own fields, in the order the dump writes them
     std::vector<MethodInfo> methods;
     std::function<std::unique_ptr<Component>()> makeComponent;
     std::function<std::shared_ptr<Asset>()> makeAsset;
@@ -127,6 +134,12 @@ public:
     }
     template <class B>
     TypeBuilder& Base();
+    // A member of a record that is run-time state, left out of the designer fields on purpose.
+    template <class M>
+    TypeBuilder& RunTimeMember(M T::*) {
+        ++t_->runTimeMembers;
+        return *this;
+    }
 
     template <class R>
     TypeBuilder& Method(const char* name, R (T::*fn)()) {
@@ -184,10 +197,14 @@ public:
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* Find(const std::type_info& t) const;
     const EnumInfo* FindEnum(const std::type_info& t) const;
+    const EnumInfo* FindEnum(const std::string& name) const;
     std::string Nearest(const std::string& name, TypeKind kind) const;  // closest registered name, or ""
     std::vector<const TypeInfo*> All() const;
 
     static std::string NearestOf(const std::string& name, const std::vector<std::string>& candidates);
+
+    // Sets the base of every type whose Base<B>() was declared before B was registered.
+    void LinkBases();
 
 private:
     TypeRegistry();
@@ -346,7 +363,8 @@ template <class T>
 template <class B>
 TypeBuilder<T>& TypeBuilder<T>::Base() {
     static_assert(std::is_base_of_v<B, T>);
-    t_->base = TypeRegistry::Get().Find(typeid(B));
+    t_->baseCpp = &typeid(B);
+    t_->base = TypeRegistry::Get().Find(typeid(B));  // null until B registers, then LinkBases
     return *this;
 }
 
@@ -377,10 +395,25 @@ TypeBuilder<T> TypeRegistry::Asset(const std::string& name) {
     return TypeBuilder<T>(t);
 }
 
+// How many members an aggregate has: the most initialisers T{...} accepts.
+struct AnyMember {
+    template <class M>
+    operator M() const;
+};
+template <class T, class... A>
+constexpr size_t AggregateMemberCount() {
+    if constexpr (requires { T{A{}..., AnyMember{}}; })
+        return AggregateMemberCount<T, A..., AnyMember>();
+    else
+        return sizeof...(A);
+}
+
 template <class T>
 TypeBuilder<T> TypeRegistry::Record(const std::string& name) {
     bool existed = false;
     TypeInfo* t = Make(name, TypeKind::Record, typeid(T), existed);
+    if constexpr (std::is_aggregate_v<T>)
+        if (!existed) t->aggregateMembers = AggregateMemberCount<T>();
     return TypeBuilder<T>(t);
 }
 
@@ -392,5 +425,7 @@ void TypeRegistry::Enum(const std::string& name, std::vector<std::pair<std::stri
 
 // Registers GameObject, Transform and the other core types. Safe to call more than once.
 void RegisterCoreTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kCoreTypes = "Core";
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -199,5 +201,12 @@ std::string Transform::Path() const {
     for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject()->name() + "/" + p;
     return p;
 }
+
+namespace {
+const TypeRegistrar registrar(kCoreTypes, "Transform", [](TypeRegistry& r) {
+    auto t = r.Component<Transform>("Transform");
+    t.info()->makeComponent = nullptr;  // every object has exactly one, made with it
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/effects/EffectsModule.h"
+
 namespace engine {
 namespace {
 
@@ -48,5 +52,17 @@ Gradient Gradient::Between(const Color& a, const Color& b) {
     g.alphaKeys = {{a.a, 0.0f}, {b.a, 1.0f}};
     return g;
 }
+
+namespace {
+const TypeRegistrar registrar(kEffectsTypes, "Gradient", [](TypeRegistry& r) {
+    r.Enum<GradientMode>("GradientMode", {{"Blend", 0}, {"Fixed", 1}});
+    r.Record<GradientColorKey>("GradientColorKey").Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
+    r.Record<GradientAlphaKey>("GradientAlphaKey").Field("alpha", &GradientAlphaKey::alpha).Field("time", &GradientAlphaKey::time);
+    r.Record<Gradient>("Gradient")
+        .Field("colorKeys", &Gradient::colorKeys)
+        .Field("alphaKeys", &Gradient::alphaKeys)
+        .Field("mode", &Gradient::mode);
+});
+}  // namespace
 
 }  // namespace engine

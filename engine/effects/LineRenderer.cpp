@@ -4,7 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/effects/EffectsModule.h"
 #include "engine/effects/EffectsWorld.h"
 #include "engine/effects/Material.h"
 
@@ -95,5 +98,29 @@ void LineRenderer::BuildStrip(const Vec3& viewPoint, std::vector<LineVertex>& ou
         out.push_back({pts[i] - side * half, c, Vec2(u, 1.0f)});
     }
 }
+
+namespace {
+const TypeRegistrar registrar(kEffectsTypes, "LineRenderer", [](TypeRegistry& r) {
+    r.Enum<LineTextureMode>("LineTextureMode",
+                            {{"Stretch", 0}, {"Tile", 1}, {"DistributePerSegment", 2}, {"RepeatPerSegment", 3}});
+    r.Enum<LineAlignment>("LineAlignment", {{"View", 0}, {"TransformZ", 1}});
+    r.Enum<ShadowCastingMode>("ShadowCastingMode", {{"Off", 0}, {"On", 1}, {"TwoSided", 2}, {"ShadowsOnly", 3}});
+    r.Component<LineRenderer>("LineRenderer")
+        .Field("positions", &LineRenderer::positions)
+        .Field("startWidth", &LineRenderer::startWidth)
+        .Field("endWidth", &LineRenderer::endWidth)
+        .Field("widthMultiplier", &LineRenderer::widthMultiplier)
+        .Field("colorGradient", &LineRenderer::colorGradient)
+        .Field("material", &LineRenderer::material)
+        .Field("loop", &LineRenderer::loop)
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("textureMode", &LineRenderer::textureMode)
+        .Field("alignment", &LineRenderer::alignment)
+        .Field("shadowCastingMode", &LineRenderer::shadowCastingMode)
+        .Field("receiveShadows", &LineRenderer::receiveShadows)
+        .Field("numCornerVertices", &LineRenderer::numCornerVertices)
+        .Field("numCapVertices", &LineRenderer::numCapVertices);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,5 +1,9 @@
 #include "engine/effects/Material.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/effects/EffectsModule.h"
+
 namespace engine {
 
 const MaterialFloat* Material::Find(const std::string& name) const {
@@ -45,5 +49,18 @@ std::string Material::Validate() {
     }
     return {};
 }
+
+namespace {
+const TypeRegistrar registrar(kEffectsTypes, "Material", [](TypeRegistry& r) {
+    r.Record<MaterialFloat>("MaterialFloat").Field("name", &MaterialFloat::name).Field("value", &MaterialFloat::value);
+    r.Asset<Material>("Material")
+        .Field("color", &Material::color)
+        .Field("texture", &Material::texture)
+        .Field("emission", &Material::emission)
+        .Field("transparent", &Material::transparent)
+        .Field("additive", &Material::additive)
+        .Field("floats", &Material::floats);
+});
+}  // namespace
 
 }  // namespace engine

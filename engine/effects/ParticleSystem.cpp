@@ -5,7 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/effects/EffectsModule.h"
 #include "engine/effects/EffectsWorld.h"
 #include "engine/effects/Material.h"
 
@@ -238,5 +241,47 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     if (simulationSpace == ParticleSimulationSpace::World || !gameObject()) return p.position;
     return transform()->TransformPoint(p.position);
 }
+
+namespace {
+const TypeRegistrar registrar(kEffectsTypes, "ParticleSystem", [](TypeRegistry& r) {
+    r.Enum<ParticleSimulationSpace>("ParticleSimulationSpace", {{"Local", 0}, {"World", 1}});
+    r.Enum<ParticleShape>("ParticleShape",
+                          {{"Point", 0}, {"Sphere", 1}, {"Hemisphere", 2}, {"Cone", 3}, {"Box", 4}, {"Circle", 5}});
+    r.Enum<ParticleAlignment>("ParticleAlignment", {{"View", 0}, {"World", 1}});
+    r.Component<ParticleSystem>("ParticleSystem")
+        .Field("duration", &ParticleSystem::duration)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("startDelay", &ParticleSystem::startDelay)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startLifetimeMax", &ParticleSystem::startLifetimeMax)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSpeedMax", &ParticleSystem::startSpeedMax)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startSizeMax", &ParticleSystem::startSizeMax)
+        .Field("startRotation", &ParticleSystem::startRotation)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("simulationSpace", &ParticleSystem::simulationSpace)
+        .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("emissionEnabled", &ParticleSystem::emissionEnabled)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle)
+        .Field("shapeBox", &ParticleSystem::shapeBox)
+        .Field("colorOverLifetime", &ParticleSystem::colorOverLifetime)
+        .Field("colorGradient", &ParticleSystem::colorGradient)
+        .Field("endSizeMultiplier", &ParticleSystem::endSizeMultiplier)
+        .Field("material", &ParticleSystem::material)
+        .Field("renderAlignment", &ParticleSystem::renderAlignment)
+        .Call("Play", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Play(); }))
+        .Call("Stop", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Stop(); }))
+        .Call("Pause", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Pause(); }))
+        .Call("Clear", std::function<void(ParticleSystem&)>([](ParticleSystem& p) { p.Clear(); }))
+        .Call("Emit", std::function<void(ParticleSystem&, int)>([](ParticleSystem& p, int n) { p.Emit(n); }));
+});
+}  // namespace
 
 }  // namespace engine

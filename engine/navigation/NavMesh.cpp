@@ -3,7 +3,10 @@
 #include <cassert>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/navigation/NavMeshService.h"
+#include "engine/navigation/NavigationModule.h"
 
 namespace engine {
 namespace {
@@ -77,5 +80,12 @@ float NavMesh::GetAreaCost(int area) {
     auto* s = Service();
     return s ? s->GetAreaCost(area) : 1.0f;
 }
+
+namespace {
+const TypeRegistrar registrar(kNavigationTypes, "NavMeshPathStatus", [](TypeRegistry& r) {
+    r.Enum<NavMeshPathStatus>("NavMeshPathStatus",
+                              {{"PathComplete", 0}, {"PathPartial", 1}, {"PathInvalid", 2}});
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -8,6 +10,8 @@ class NavMeshService;
 // Registers NavMeshAgent, NavMeshModifier, NavMeshBakeSettings, the NavMeshSettings asset,
 // VehicleAIDriver and VehicleBrakeZone. Safe to call more than once.
 void RegisterNavigationTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kNavigationTypes = "Navigation";
 
 // Adds the navmesh service to the engine with two frame hooks: after scene loads (order 100)
 // it bakes again when the loaded scenes changed and one of them has a NavMeshBakeSettings; in

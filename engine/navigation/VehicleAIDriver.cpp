@@ -5,9 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/navigation/NavMeshService.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/navigation/VehicleBrakeZone.h"
 #include "engine/navigation/VehicleBrakeZones.h"
 
@@ -175,5 +178,27 @@ void VehicleAIDriver::FixedUpdate() {
     }
     t->SetPositionAndRotation(pos, rot);
 }
+
+namespace {
+const TypeRegistrar registrar(kNavigationTypes, "VehicleAIDriver", [](TypeRegistry& r) {
+    r.Enum<VehicleAIMode>("VehicleAIMode", {{"FollowWaypoints", 0}, {"Chase", 1}});
+    r.Component<VehicleAIDriver>("VehicleAIDriver")
+        .Field("mode", &VehicleAIDriver::mode)
+        .Field("chaseTarget", &VehicleAIDriver::chaseTarget)
+        .Field("waypoints", &VehicleAIDriver::waypoints)
+        .Field("loop", &VehicleAIDriver::loop)
+        .Field("maxSpeed", &VehicleAIDriver::maxSpeed)
+        .Field("acceleration", &VehicleAIDriver::acceleration)
+        .Field("braking", &VehicleAIDriver::braking)
+        .Field("turnRate", &VehicleAIDriver::turnRate)
+        .Field("waypointRadius", &VehicleAIDriver::waypointRadius)
+        .Field("chaseStopDistance", &VehicleAIDriver::chaseStopDistance)
+        .Field("useNavMesh", &VehicleAIDriver::useNavMesh)
+        .Field("areaMask", &VehicleAIDriver::areaMask)
+        .Field("currentWaypoint", &VehicleAIDriver::currentWaypoint)
+        .Method("SetMode", &VehicleAIDriver::SetMode)
+        .Method("SetChaseTarget", &VehicleAIDriver::SetChaseTarget);
+});
+}  // namespace
 
 }  // namespace engine

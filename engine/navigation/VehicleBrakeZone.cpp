@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/navigation/NavigationModule.h"
 #include "engine/navigation/VehicleBrakeZones.h"
 
 namespace engine {
@@ -24,5 +27,14 @@ void VehicleBrakeZone::OnEnable() {
 void VehicleBrakeZone::OnDisable() {
     if (auto* zones = Engine::Current().GetService<VehicleBrakeZones>()) zones->Remove(this);
 }
+
+namespace {
+const TypeRegistrar registrar(kNavigationTypes, "VehicleBrakeZone", [](TypeRegistry& r) {
+    r.Component<VehicleBrakeZone>("VehicleBrakeZone")
+        .Field("center", &VehicleBrakeZone::center)
+        .Field("size", &VehicleBrakeZone::size)
+        .Field("speedLimit", &VehicleBrakeZone::speedLimit);
+});
+}  // namespace
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -37,5 +40,11 @@ bool Collider::NoteDegenerate(const std::string& reason) {
     degenerate_ = reason;
     return !reason.empty();
 }
+
+namespace {
+const TypeRegistrar registrar(kPhysicsTypes, "Collider", [](TypeRegistry& r) {
+    r.Component<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("material", &Collider::material);
+});
+}  // namespace
 
 }  // namespace engine

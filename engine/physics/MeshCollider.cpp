@@ -1,5 +1,9 @@
 #include "engine/physics/MeshCollider.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/physics/PhysicsModule.h"
+
 namespace engine {
 
 void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newIndices) {
@@ -18,5 +22,14 @@ ColliderShape MeshCollider::shape() const {
     s.version = version_ * 2654435761u + unsigned(vertices.size()) * 31u + unsigned(indices.size());
     return s;
 }
+
+namespace {
+const TypeRegistrar registrar(kPhysicsTypes, "MeshCollider", [](TypeRegistry& r) {
+    r.Component<MeshCollider>("MeshCollider")
+        .Base<Collider>()
+        .Field("vertices", &MeshCollider::vertices)
+        .Field("indices", &MeshCollider::indices);
+});
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/physics/PhysicsModule.h"
+
 namespace engine {
 
 std::string PhysicsMaterial::Validate() {
@@ -29,5 +33,18 @@ float PhysicsMaterial::Combine(float a, PhysicsMaterialCombine modeA, float b, P
     }
     return (a + b) * 0.5f;
 }
+
+namespace {
+const TypeRegistrar registrar(kPhysicsTypes, "PhysicsMaterial", [](TypeRegistry& r) {
+    r.Enum<PhysicsMaterialCombine>("PhysicsMaterialCombine",
+                                   {{"Average", 0}, {"Minimum", 1}, {"Multiply", 2}, {"Maximum", 3}});
+    r.Asset<PhysicsMaterial>("PhysicsMaterial")
+        .Field("dynamicFriction", &PhysicsMaterial::dynamicFriction)
+        .Field("staticFriction", &PhysicsMaterial::staticFriction)
+        .Field("bounciness", &PhysicsMaterial::bounciness)
+        .Field("frictionCombine", &PhysicsMaterial::frictionCombine)
+        .Field("bounceCombine", &PhysicsMaterial::bounceCombine);
+});
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 #include <cctype>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace engine {
 namespace {
@@ -58,5 +61,17 @@ bool PhysicsSettings::GetIgnoreLayerCollision(int a, int b) const {
 }
 
 uint32_t PhysicsSettings::CollisionMask(int layer) const { return layer >= 0 && layer < 32 ? matrix_[size_t(layer)] : 0; }
+
+namespace {
+const TypeRegistrar registrar(kPhysicsTypes, "PhysicsSettings", [](TypeRegistry& r) {
+    r.Record<LayerPair>("LayerPair").Field("layerA", &LayerPair::layerA).Field("layerB", &LayerPair::layerB);
+    r.Asset<PhysicsSettings>("PhysicsSettings")
+        .Field("gravity", &PhysicsSettings::gravity)
+        .Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers)
+        .Field("bounceThreshold", &PhysicsSettings::bounceThreshold)
+        .Field("solverIterations", &PhysicsSettings::solverIterations)
+        .Field("ignoreCollisions", &PhysicsSettings::ignoreCollisions);
+});
+}  // namespace
 
 }  // namespace engine

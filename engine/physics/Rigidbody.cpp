@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -96,5 +99,31 @@ void Rigidbody::WakeUp() {
     wakeRequest_ = true;
     sleepRequest_ = false;
 }
+
+namespace {
+const TypeRegistrar registrar(kPhysicsTypes, "Rigidbody", [](TypeRegistry& r) {
+    r.Enum<RigidbodyInterpolation>("RigidbodyInterpolation", {{"None", 0}, {"Interpolate", 1}, {"Extrapolate", 2}});
+    r.Enum<RigidbodyConstraints>("RigidbodyConstraints", {{"None", 0},
+                                                          {"FreezePositionX", 2},
+                                                          {"FreezePositionY", 4},
+                                                          {"FreezePositionZ", 8},
+                                                          {"FreezeRotationX", 16},
+                                                          {"FreezeRotationY", 32},
+                                                          {"FreezeRotationZ", 64},
+                                                          {"FreezePosition", 14},
+                                                          {"FreezeRotation", 112},
+                                                          {"FreezeAll", 126}});
+    r.Component<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("drag", &Rigidbody::drag)
+        .Field("angularDrag", &Rigidbody::angularDrag)
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("interpolation", &Rigidbody::interpolation)
+        .Field("constraints", &Rigidbody::constraints)
+        .Method("WakeUp", &Rigidbody::WakeUp)
+        .Method("Sleep", &Rigidbody::Sleep);
+});
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/render/RenderModule.h"
+
 namespace engine {
 namespace {
 // Tessellation is kept low: the software rasteriser of CI and laptops pays per triangle.
@@ -205,5 +209,16 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type, int detail) {
     }();
     return shapes[size_t(type)][size_t(std::clamp(detail, 0, kShadowDetailLevels - 1))];
 }
+
+namespace {
+const TypeRegistrar registrar(kRenderTypes, "PrimitiveType", [](TypeRegistry& r) {
+    r.Enum<PrimitiveType>("PrimitiveType", {{"Box", int(PrimitiveType::Box)},
+                                              {"Sphere", int(PrimitiveType::Sphere)},
+                                              {"Capsule", int(PrimitiveType::Capsule)},
+                                              {"Cylinder", int(PrimitiveType::Cylinder)},
+                                              {"Plane", int(PrimitiveType::Plane)},
+                                              {"Quad", int(PrimitiveType::Quad)}});
+});
+}  // namespace
 
 }  // namespace engine

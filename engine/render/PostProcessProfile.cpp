@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/render/RenderModule.h"
+
 namespace engine {
 
 std::string PostProcessProfile::Validate() {
@@ -23,5 +27,14 @@ PostProcessLook PostProcessLook::BlendedTowards(const PostProcessLook& b, float 
 bool PostProcessLook::neutral() const {
     return tint == Color{1, 1, 1, 1} && saturation == 1.0f && vignette == 0.0f;
 }
+
+namespace {
+const TypeRegistrar registrar(kRenderTypes, "PostProcessProfile", [](TypeRegistry& r) {
+    r.Asset<PostProcessProfile>("PostProcessProfile")
+        .Field("tint", &PostProcessProfile::tint)
+        .Field("saturation", &PostProcessProfile::saturation)
+        .Field("vignette", &PostProcessProfile::vignette);
+});
+}  // namespace
 
 }  // namespace engine

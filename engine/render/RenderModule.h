@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Window.h"
@@ -9,6 +10,8 @@ namespace engine {
 // Registers MeshFilter, MeshRenderer, Light, RenderSettings, PostProcessVolume and the
 // PostProcessProfile asset with their designer fields. Idempotent.
 void RegisterRenderTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kRenderTypes = "Render";
 
 // Opens the window (or the offscreen surface), makes the GL renderer this engine's Renderer
 // service and draws every frame in FramePhase::Render: the scene, effects, the UI and the

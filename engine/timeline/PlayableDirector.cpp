@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/timeline/TimelineService.h"
 #include "engine/timeline/TrackTypes.h"
 
@@ -331,5 +333,34 @@ void PlayableDirector::DuckMusic(bool on) {
     else
         audio->ReleaseDuck(instanceId());
 }
+
+namespace {
+const TypeRegistrar registrar(kTimelineTypes, "PlayableDirector", [](TypeRegistry& r) {
+    r.Enum<DirectorWrapMode>("DirectorWrapMode", {{"Hold", 0}, {"Loop", 1}, {"None", 2}});
+    r.Enum<DirectorUpdateMode>("DirectorUpdateMode", {{"GameTime", 0}, {"UnscaledGameTime", 1}, {"Manual", 2}});
+    r.Record<TrackBinding>("TrackBinding").Field("track", &TrackBinding::track).Field("target", &TrackBinding::target);
+    r.Record<ExposedReference>("ExposedReference")
+        .Field("name", &ExposedReference::name)
+        .Field("target", &ExposedReference::target);
+    r.Component<PlayableDirector>("PlayableDirector")
+        .Field("playableAsset", &PlayableDirector::playableAsset)
+        .Field("bindings", &PlayableDirector::bindings)
+        .Field("references", &PlayableDirector::references)
+        .Field("playOnAwake", &PlayableDirector::playOnAwake)
+        .Field("duckMusic", &PlayableDirector::duckMusic)
+        .Field("wrapMode", &PlayableDirector::wrapMode)
+        .Field("timeUpdateMode", &PlayableDirector::timeUpdateMode)
+        .Field("initialTime", &PlayableDirector::initialTime)
+        .Field("played", &PlayableDirector::played)
+        .Field("paused", &PlayableDirector::paused)
+        .Field("stopped", &PlayableDirector::stopped)
+        .Method("Play", static_cast<void (PlayableDirector::*)()>(&PlayableDirector::Play))
+        .Method("Pause", &PlayableDirector::Pause)
+        .Method("Resume", &PlayableDirector::Resume)
+        .Method("Stop", &PlayableDirector::Stop)
+        .Method("Evaluate", &PlayableDirector::Evaluate)
+        .Method("SetTime", &PlayableDirector::SetTime);
+});
+}  // namespace
 
 }  // namespace engine

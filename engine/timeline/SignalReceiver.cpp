@@ -1,5 +1,9 @@
 #include "engine/timeline/SignalReceiver.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/timeline/TimelineModule.h"
+
 namespace engine {
 
 bool SignalReceiver::Receive(const std::string& signal) {
@@ -22,5 +26,14 @@ void SignalReceiver::AddReaction(const std::string& signal, EventList::Listener 
     reactions.push_back({signal, {}});
     reactions.back().reaction.AddListener(std::move(listener));
 }
+
+namespace {
+const TypeRegistrar registrar(kTimelineTypes, "SignalReceiver", [](TypeRegistry& r) {
+    r.Record<SignalReaction>("SignalReaction")
+        .Field("signal", &SignalReaction::signal)
+        .Field("reaction", &SignalReaction::reaction);
+    r.Component<SignalReceiver>("SignalReceiver").Field("reactions", &SignalReceiver::reactions);
+});
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/timeline/TimelineModule.h"
 #include "engine/timeline/TrackTypes.h"
 
 namespace engine {
@@ -104,5 +106,40 @@ std::string TimelineAsset::Validate() {
     }
     return {};
 }
+
+namespace {
+const TypeRegistrar registrar(kTimelineTypes, "TimelineAsset", [](TypeRegistry& r) {
+    r.Enum<PostPlaybackState>("PostPlaybackState", {{"Active", 0}, {"Inactive", 1}, {"Revert", 2}, {"LeaveAsIs", 3}});
+    r.Record<TimelineClip>("TimelineClip")
+        .Field("name", &TimelineClip::name)
+        .Field("start", &TimelineClip::start)
+        .Field("duration", &TimelineClip::duration)
+        .Field("easeIn", &TimelineClip::easeIn)
+        .Field("easeOut", &TimelineClip::easeOut)
+        .Field("clipIn", &TimelineClip::clipIn)
+        .Field("speed", &TimelineClip::speed)
+        .Field("state", &TimelineClip::state)
+        .Field("animation", &TimelineClip::animation)
+        .Field("audio", &TimelineClip::audio)
+        .Field("volume", &TimelineClip::volume)
+        .Field("loop", &TimelineClip::loop)
+        .Field("reference", &TimelineClip::reference);
+    r.Record<TimelineMarker>("TimelineMarker")
+        .Field("time", &TimelineMarker::time)
+        .Field("signal", &TimelineMarker::signal)
+        .Field("retroactive", &TimelineMarker::retroactive)
+        .Field("emitOnce", &TimelineMarker::emitOnce);
+    r.Record<TimelineTrack>("TimelineTrack")
+        .Field("name", &TimelineTrack::name)
+        .Field("type", &TimelineTrack::type)
+        .Field("muted", &TimelineTrack::muted)
+        .Field("postPlaybackState", &TimelineTrack::postPlaybackState)
+        .Field("clips", &TimelineTrack::clips)
+        .Field("markers", &TimelineTrack::markers);
+    r.Asset<TimelineAsset>("TimelineAsset")
+        .Field("duration", &TimelineAsset::duration)
+        .Field("tracks", &TimelineAsset::tracks);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -7,6 +9,8 @@ namespace engine {
 // built-in track types (Activation, Animation, Audio, Signal); registers the animation types too.
 // Safe to call more than once.
 void RegisterTimelineTypes();
+// The registrars the function above runs (engine/core/TypeRegistrar.h).
+inline constexpr std::string_view kTimelineTypes = "Timeline";
 // Adds the timeline service (directors advanced in the late phase) to an engine (idempotent;
 // directors also install it on first use).
 void InstallTimeline(Engine& engine);

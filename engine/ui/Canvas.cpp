@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -26,5 +29,17 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     if (auto* ui = UISystem::Find()) ui->RemoveCanvas(this);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Canvas", [](TypeRegistry& r) {
+    r.Enum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    r.Component<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("scaleMode", &Canvas::scaleMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("scaleFactor", &Canvas::scaleFactor);
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -1,6 +1,9 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -15,5 +18,15 @@ bool CanvasGroup::GroupsAllowInteraction(const engine::GameObject* obj) {
     }
     return true;
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "CanvasGroup", [](TypeRegistry& r) {
+    r.Component<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+});
+}  // namespace
 
 }  // namespace engine::ui

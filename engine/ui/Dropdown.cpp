@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine::ui {
@@ -81,5 +84,20 @@ void Dropdown::PickOption(int i) {
     Hide();
     SetValue(i);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Dropdown", [](TypeRegistry& r) {
+    r.Component<Dropdown>("Dropdown")
+        .Base<Selectable>()
+        .Field("options", &Dropdown::options)
+        .Field("value", &Dropdown::value)
+        .Field("captionText", &Dropdown::captionText)
+        .Field("itemHeight", &Dropdown::itemHeight)
+        .Field("onValueChanged", &Dropdown::onValueChanged)
+        .Method("SetValue", &Dropdown::SetValue)
+        .Method("Show", &Dropdown::Show)
+        .Method("Hide", &Dropdown::Hide);
+});
+}  // namespace
 
 }  // namespace engine::ui

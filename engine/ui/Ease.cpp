@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
+
 namespace engine::ui {
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
@@ -56,5 +60,23 @@ float Evaluate(Ease ease, float t) {
     }
     return t;
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Ease", [](TypeRegistry& r) {
+    r.Enum<Ease>("Ease", {{"Linear", int(Ease::Linear)},       {"InSine", int(Ease::InSine)},
+                          {"OutSine", int(Ease::OutSine)},     {"InOutSine", int(Ease::InOutSine)},
+                          {"InQuad", int(Ease::InQuad)},       {"OutQuad", int(Ease::OutQuad)},
+                          {"InOutQuad", int(Ease::InOutQuad)}, {"InCubic", int(Ease::InCubic)},
+                          {"OutCubic", int(Ease::OutCubic)},   {"InOutCubic", int(Ease::InOutCubic)},
+                          {"InQuart", int(Ease::InQuart)},     {"OutQuart", int(Ease::OutQuart)},
+                          {"InOutQuart", int(Ease::InOutQuart)}, {"InExpo", int(Ease::InExpo)},
+                          {"OutExpo", int(Ease::OutExpo)},     {"InOutExpo", int(Ease::InOutExpo)},
+                          {"InBack", int(Ease::InBack)},       {"OutBack", int(Ease::OutBack)},
+                          {"InOutBack", int(Ease::InOutBack)}, {"InElastic", int(Ease::InElastic)},
+                          {"OutElastic", int(Ease::OutElastic)}, {"InOutElastic", int(Ease::InOutElastic)},
+                          {"InBounce", int(Ease::InBounce)},   {"OutBounce", int(Ease::OutBounce)},
+                          {"InOutBounce", int(Ease::InOutBounce)}});
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -23,7 +23,7 @@ public:
     Image() : Graphic(Kind::Image) {}
 
     std::shared_ptr<Sprite> sprite;  // empty: drawn plain white, tinted by color
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // registered as "imageType": "type:" names the component
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;       // Radial360 only

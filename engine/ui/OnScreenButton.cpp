@@ -1,6 +1,9 @@
 #include "engine/ui/OnScreenButton.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -31,5 +34,11 @@ void OnScreenButton::Release() {
     down_ = false;
     Input::SetVirtualButton(writtenName_, false);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "OnScreenButton", [](TypeRegistry& r) {
+    r.Component<OnScreenButton>("OnScreenButton").Field("buttonName", &OnScreenButton::buttonName);
+});
+}  // namespace
 
 }  // namespace engine::ui

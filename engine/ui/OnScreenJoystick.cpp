@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -53,5 +56,16 @@ void OnScreenJoystick::Write(const Vec2& v) {
     Input::SetVirtualAxis(horizontalAxis, v.x);
     Input::SetVirtualAxis(verticalAxis, v.y);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "OnScreenJoystick", [](TypeRegistry& r) {
+    r.Component<OnScreenJoystick>("OnScreenJoystick")
+        .Field("horizontalAxis", &OnScreenJoystick::horizontalAxis)
+        .Field("verticalAxis", &OnScreenJoystick::verticalAxis)
+        .Field("handle", &OnScreenJoystick::handle)
+        .Field("handleRange", &OnScreenJoystick::handleRange)
+        .Field("deadZone", &OnScreenJoystick::deadZone);
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -1,8 +1,11 @@
 #include "engine/ui/OnScreenLookArea.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -42,5 +45,14 @@ void OnScreenLookArea::Write(const Vec2& v) {
     Input::SetVirtualAxis(horizontalAxis, v.x);
     Input::SetVirtualAxis(verticalAxis, v.y);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "OnScreenLookArea", [](TypeRegistry& r) {
+    r.Component<OnScreenLookArea>("OnScreenLookArea")
+        .Field("horizontalAxis", &OnScreenLookArea::horizontalAxis)
+        .Field("verticalAxis", &OnScreenLookArea::verticalAxis)
+        .Field("sensitivity", &OnScreenLookArea::sensitivity);
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -1,5 +1,9 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
+
 namespace engine::ui {
 
 UIRect RectTransform::ComputeRect(const UIRect& parent) const {
@@ -35,5 +39,16 @@ Vec2 RectTransform::ScreenToNormalizedPoint(const Vec2& screen) const {
     auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {safeDiv(local.x, rect_.size.x), safeDiv(local.y, rect_.size.y)};
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "RectTransform", [](TypeRegistry& r) {
+    r.Component<RectTransform>("RectTransform")
+        .Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 
@@ -66,5 +69,22 @@ void Slider::OnPointerDrag(const PointerEvent& e) {
     if (!interactable || !e.groupsInteractable) return;
     SetFromPointer(e);
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Slider", [](TypeRegistry& r) {
+    r.Enum<SliderDirection>("SliderDirection", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    r.Component<Slider>("Slider")
+        .Base<Selectable>()
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("value", &Slider::value)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("direction", &Slider::direction)
+        .Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Field("onValueChanged", &Slider::onValueChanged)
+        .Method("SetValue", &Slider::SetValue);
+});
+}  // namespace
 
 }  // namespace engine::ui

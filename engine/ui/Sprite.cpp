@@ -6,6 +6,9 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 namespace {
@@ -49,5 +52,11 @@ std::shared_ptr<Sprite> LoadSpriteFile(const std::filesystem::path& file, const 
     s->setAssetPath(assetPath);
     return s;
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Sprite", [](TypeRegistry& r) {
+    r.Asset<Sprite>("Sprite");
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -12,6 +12,7 @@ namespace engine::ui {
 // A picture for UI images: 8-bit RGBA pixels, rows top to bottom (as PNG stores them).
 class Sprite : public Asset {
 public:
+    // Run-time state: decoded from the file, not set by designers.
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4 bytes

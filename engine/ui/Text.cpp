@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "engine/ui/UIModule.h"
+
 namespace engine::ui {
 
 size_t CountCodePoints(const std::string& utf8) {
@@ -26,5 +30,18 @@ float Text::preferredHeight() const {
     if (text.empty()) return 0;
     return float(fontSize) * float(1 + std::count(text.begin(), text.end(), '\n'));
 }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "Text", [](TypeRegistry& r) {
+    r.Enum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+                                      {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                                      {"LowerRight", 8}});
+    r.Component<Text>("Text")
+        .Base<Graphic>()
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment);
+});
+}  // namespace
 
 }  // namespace engine::ui

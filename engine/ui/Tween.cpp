@@ -1,10 +1,13 @@
 #include "engine/ui/Tween.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenRunner.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 namespace {
@@ -78,5 +81,11 @@ TweenHandle Tweens::Value(Component& owner, float from, float to, float duration
 int Tweens::Complete(const GameObject& obj) { return TweenRunner::Current().CompleteObject(obj); }
 int Tweens::Kill(const GameObject& obj) { return TweenRunner::Current().KillObject(obj); }
 int Tweens::runningCount() { return TweenRunner::Current().runningCount(); }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "LoopType", [](TypeRegistry& r) {
+    r.Enum<LoopType>("LoopType", {{"Restart", 0}, {"Yoyo", 1}});
+});
+}  // namespace
 
 }  // namespace engine::ui

@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TweenRunner.h"
+#include "engine/ui/UIModule.h"
 
 namespace engine::ui {
 namespace {
@@ -121,5 +124,34 @@ int UITween::CompleteAll(const GameObject& obj) { return Tweens::Complete(obj); 
 
 void UITween::RestartByLabel(std::string l) { Restart(*gameObject(), l); }
 void UITween::CompleteAllOnObject() { CompleteAll(*gameObject()); }
+
+namespace {
+const TypeRegistrar registrar(kUITypes, "UITween", [](TypeRegistry& r) {
+    r.Enum<TweenKind>("TweenKind", {{"Move", 0}, {"Scale", 1}, {"Fade", 2}, {"Color", 3}});
+    r.Component<UITween>("UITween")
+        .Field("label", &UITween::label)
+        .Field("kind", &UITween::kind)
+        .Field("useFrom", &UITween::useFrom)
+        .Field("from", &UITween::from)
+        .Field("to", &UITween::to)
+        .Field("fromAlpha", &UITween::fromAlpha)
+        .Field("toAlpha", &UITween::toAlpha)
+        .Field("fromColor", &UITween::fromColor)
+        .Field("toColor", &UITween::toColor)
+        .Field("duration", &UITween::duration)
+        .Field("delay", &UITween::delay)
+        .Field("ease", &UITween::ease)
+        .Field("unscaledTime", &UITween::unscaledTime)
+        .Field("loops", &UITween::loops)
+        .Field("loopType", &UITween::loopType)
+        .Field("autoplay", &UITween::autoplay)
+        .Field("onComplete", &UITween::onComplete)
+        .Method("Play", &UITween::Play)
+        .Method("Restart", static_cast<void (UITween::*)()>(&UITween::Restart))
+        .Method("Complete", &UITween::Complete)
+        .Method("RestartByLabel", &UITween::RestartByLabel)
+        .Method("CompleteAll", &UITween::CompleteAllOnObject);
+});
+}  // namespace
 
 }  // namespace engine::ui

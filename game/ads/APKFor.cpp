@@ -1,5 +1,9 @@
 #include "game/ads/APKFor.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/ads/AdsModule.h"
+
 namespace game {
 
 const char* ToString(APKFor store) {
@@ -9,5 +13,11 @@ const char* ToString(APKFor store) {
     }
     return "Android";
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "APKFor", [](engine::TypeRegistry& r) {
+    r.Enum<APKFor>("APKFor", {{"Android", 0}, {"Amazon", 1}});
+});
+}  // namespace
 
 }  // namespace game

@@ -5,8 +5,11 @@
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Screen.h"
 #include "game/ads/AdIds.h"
+#include "game/ads/AdsModule.h"
 
 namespace game {
 
@@ -299,5 +302,34 @@ void AdmobScript::ShowAppOpenAd() {
 void AdmobScript::OpenAdInspector() {
     AdSdk::Current().OpenAdInspector([](const AdError*) {});
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "AdmobScript", [](engine::TypeRegistry& r) {
+    r.Component<AdmobScript>("AdmobScript")
+        .Field("OnAdLoadedEvent", &AdmobScript::OnAdLoadedEvent)
+        .Field("OnAdFailedToLoadEvent", &AdmobScript::OnAdFailedToLoadEvent)
+        .Field("OnAdOpeningEvent", &AdmobScript::OnAdOpeningEvent)
+        .Field("OnAdFailedToShowEvent", &AdmobScript::OnAdFailedToShowEvent)
+        .Field("OnUserEarnedRewardEvent", &AdmobScript::OnUserEarnedRewardEvent)
+        .Field("OnAdClosedEvent", &AdmobScript::OnAdClosedEvent)
+        .Method("RequestCustomBanner", &AdmobScript::RequestCustomBanner)
+        .Method("DestroyBanner", &AdmobScript::DestroyBanner)
+        .Method("DestroyCustomBanner", &AdmobScript::DestroyCustomBanner)
+        .Method("DestroyAllBanners", &AdmobScript::DestroyAllBanners)
+        .Method("HideBanner", &AdmobScript::HideBanner)
+        .Method("HideCustomBanner", &AdmobScript::HideCustomBanner)
+        .Method("ShowBanner", &AdmobScript::ShowBanner)
+        .Method("ShowCustomBanner", &AdmobScript::ShowCustomBanner)
+        .Method("RequestAndLoadInterstitialAd", &AdmobScript::RequestAndLoadInterstitialAd)
+        .Method("ShowInterstitialAd", &AdmobScript::ShowInterstitialAd)
+        .Method("DestroyInterstitialAd", &AdmobScript::DestroyInterstitialAd)
+        .Method("RequestAndLoadRewardedAd", &AdmobScript::RequestAndLoadRewardedAd)
+        .Method("ShowRewardedAd", &AdmobScript::ShowRewardedAd)
+        .Method("RequestAndLoadRewardedInterstitialAd", &AdmobScript::RequestAndLoadRewardedInterstitialAd)
+        .Method("ShowRewardedInterstitialAd", &AdmobScript::ShowRewardedInterstitialAd)
+        .Method("ShowAppOpenAd", &AdmobScript::ShowAppOpenAd)
+        .Method("OpenAdInspector", &AdmobScript::OpenAdInspector);
+});
+}  // namespace
 
 }  // namespace game

@@ -24,10 +24,6 @@ class AdmobScript : public engine::Component {
 public:
     static constexpr float kReloadDelay = 1.0f;  // scaled seconds from a show request to the reload
 
-    std::shared_ptr<engine::ads::BannerView> bannerView;        // the main banner
-    std::shared_ptr<engine::ads::BannerView> customBannerView;  // the medium rectangle
-    std::shared_ptr<engine::ads::InterstitialAd> interstitialAd;
-    static inline std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
     // Banner, interstitial and rewarded-video events; nothing tells which format raised one.
     engine::EventList OnAdLoadedEvent;
     engine::EventList OnAdFailedToLoadEvent;
@@ -35,8 +31,14 @@ public:
     engine::EventList OnAdFailedToShowEvent;    // the rewarded video only
     engine::EventList OnUserEarnedRewardEvent;  // the rewarded video only
     engine::EventList OnAdClosedEvent;
-    static inline engine::Ref<AdmobScript> instance;
+
+    // Run-time state: the ads made so far.
+    std::shared_ptr<engine::ads::BannerView> bannerView;        // the main banner
+    std::shared_ptr<engine::ads::BannerView> customBannerView;  // the medium rectangle
+    std::shared_ptr<engine::ads::InterstitialAd> interstitialAd;
     std::vector<std::shared_ptr<engine::ads::BannerView>> banners;  // every banner made, in order
+    static inline std::shared_ptr<engine::ads::RewardedAd> rewardedAd;
+    static inline engine::Ref<AdmobScript> instance;
 
     void Awake() override;
     void Start() override;

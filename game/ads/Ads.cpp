@@ -2,11 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Screen.h"
 #include "game/ads/AdIds.h"
 #include "game/ads/AdmobScript.h"
+#include "game/ads/AdsModule.h"
 #include "game/core/AdHooks.h"
 
 namespace game {
@@ -131,5 +134,27 @@ void Ads::OnRateUSPopupComplete(MessageState state) {
         default: break;  // nothing is stored: the prompt comes again at the next start
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "Ads", [](engine::TypeRegistry& r) {
+    r.Component<Ads>("Ads")
+        .Field("defaultBannerType", &Ads::defaultBannerType)
+        .Field("apkFor", &Ads::apkFor)
+        .Method("ShowAds", &Ads::ShowAds)
+        .Method("ShowInterstitial", &Ads::ShowInterstitial)
+        .Method("ShowRewardedAd", &Ads::ShowRewardedAd)
+        .Method("ShowInterstitialRewardedAd", &Ads::ShowInterstitialRewardedAd)
+        .Method("ShowTopBanner", &Ads::ShowTopBanner)
+        .Method("HideBanner", &Ads::HideBanner)
+        .Method("ShowCustomBanner", &Ads::ShowCustomBanner)
+        .Method("HideCustomBanner", &Ads::HideCustomBanner)
+        .Method("HideGivenBanner", &Ads::HideGivenBanner)
+        .Method("Show_Rating", &Ads::Show_Rating)
+        .Method("More_Games", &Ads::More_Games)
+        .Method("ShowPrivacyDocument", &Ads::ShowPrivacyDocument)
+        .Method("OnRatePopUp", &Ads::OnRatePopUp)
+        .Method("SetAdsStatus", &Ads::SetAdsStatus);
+});
+}  // namespace
 
 }  // namespace game

@@ -23,11 +23,13 @@ public:
     static constexpr const char* kRateTitle = "Like this game?";
     static constexpr const char* kRateMessage = "Please take a moment to rate it. Thanks for your support!";
 
+    BannerType defaultBannerType = BannerType::Banner;
+    APKFor apkFor = APKFor::Android;
+
+    // Run-time state.
     static inline engine::Ref<Ads> Calling;
     bool AmazonBuild = false;  // apkFor is Amazon; derived when it becomes Calling
     std::string PathOnStore;   // store link prefix of this build, set at the first frame
-    BannerType defaultBannerType = BannerType::Banner;
-    APKFor apkFor = APKFor::Android;
 
     // Calling, when it and the ad controller are both there (banner components skip otherwise).
     static Ads* Reachable();

@@ -2,8 +2,11 @@
 
 #include "engine/ads/AdTypes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "game/ads/AdmobScript.h"
 #include "game/ads/Ads.h"
+#include "game/ads/AdsModule.h"
 
 namespace game {
 
@@ -74,5 +77,22 @@ void Demo::DropDownForRewardedvideos(int value) {
     if (value != 3) return;
     if (Ads* ads = Facade()) ads->ShowRewardedAd();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "Demo", [](engine::TypeRegistry& r) {
+    r.Component<Demo>("Demo")
+        .Field("IndividualDropDown", &Demo::IndividualDropDown)
+        .Field("InHouseDropDown", &Demo::InHouseDropDown)
+        .Field("BannerDropDown", &Demo::BannerDropDown)
+        .Field("RewardedvideoDropDown", &Demo::RewardedvideoDropDown)
+        .Field("DevOpsDropDown", &Demo::DevOpsDropDown)
+        .Field("BuildName", &Demo::BuildName)
+        .Method("DropDownForIndividualAds", &Demo::DropDownForIndividualAds)
+        .Method("DropDownForInHouseAds", &Demo::DropDownForInHouseAds)
+        .Method("DropDownForBanners", &Demo::DropDownForBanners)
+        .Method("DropDownForDevOps", &Demo::DropDownForDevOps)
+        .Method("DropDownForRewardedvideos", &Demo::DropDownForRewardedvideos);
+});
+}  // namespace
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/ads/NativeAds_Controller.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "game/ads/Ads.h"
+#include "game/ads/AdsModule.h"
 
 namespace game {
 
@@ -17,5 +20,11 @@ void NativeAds_Controller::OnDisable() {
         ads->ShowTopBanner();  // a fresh top banner
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kAdsTypes, "NativeAds_Controller", [](engine::TypeRegistry& r) {
+    r.Component<NativeAds_Controller>("NativeAds_Controller");
+});
+}  // namespace
 
 }  // namespace game

@@ -2,9 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameModule.h"
 #include "game/core/AdHooks.h"
 #include "game/core/KelMethods.h"
 #include "game/player/ControllerInputManager.h"
@@ -112,5 +115,24 @@ void RemoveFromPhysicsStepList(Component* owner, IUpdateOptimizer* op) {
 void RegisterInit(Component* owner, IGameManagerInit* op) {
     if (auto* gm = GameManager::Instance()) gm->AddInit(owner, op);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "GameManager", [](engine::TypeRegistry& r) {
+    r.Component<GameManager>("GameManager")
+        .Field("pickupContainer", &GameManager::pickupContainer)
+        .Field("PlayerLookAtTarget", &GameManager::PlayerLookAtTarget)
+        .Field("Player", &GameManager::Player)
+        .Field("PlayerMesh", &GameManager::PlayerMesh)
+        .Field("lookAtPos", &GameManager::lookAtPos)
+        .Method("InitAllBehavior", &GameManager::InitAllBehavior)
+        .Method("SetPlayerPosition", &GameManager::SetPlayerPosition)
+        .Method("SetControlls", &GameManager::SetControlls)
+        .Method("CustomFlyMode", &GameManager::CustomFlyMode)
+        .Method("TimeScale", &GameManager::TimeScale)
+        .Method("ResetGame", &GameManager::ResetGame)
+        .Method("ShowAdds", &GameManager::ShowAdds)
+        .Method("RewardedAds", &GameManager::RewardedAds);
+});
+}  // namespace
 
 }  // namespace game

@@ -14,16 +14,18 @@ class ControllerInputManager;
 // registered TickUpdate in registration order; the init list runs once at its first frame.
 class GameManager : public engine::Component {
 public:
-    // Fields in declaration order.
-    TickList<IGameManagerInit*> m_InitAllBehavior;
+    // Designer fields: content sets them by these names, and GameManager.cpp registers each one.
     engine::Ref<engine::GameObject> pickupContainer;
-    TickList<IUpdateOptimizer*> m_TickUpdate;
-    TickList<IUpdateOptimizer*> m_FixedTickUpdate;
     engine::Ref<engine::Transform> PlayerLookAtTarget;
     engine::Ref<engine::Animator> Player;
     engine::Ref<engine::GameObject> PlayerMesh;
-    engine::Ref<ControllerInputManager> Controller;
     engine::Ref<engine::Transform> lookAtPos;
+
+    // Run-time state: the lists registrants join, and the hero's input, found at Awake.
+    TickList<IGameManagerInit*> m_InitAllBehavior;
+    TickList<IUpdateOptimizer*> m_TickUpdate;
+    TickList<IUpdateOptimizer*> m_FixedTickUpdate;
+    engine::Ref<ControllerInputManager> Controller;
 
     // The stored game manager; when it is absent or destroyed, the loaded scenes are searched.
     static GameManager* Instance();

@@ -2,10 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
-#include "game/presentation/CameraManager.h"
 #include "game/presentation/AdsCall.h"
+#include "game/presentation/CameraManager.h"
 #include "game/presentation/UIManager.h"
 
 namespace game {
@@ -127,5 +131,33 @@ void InstanceManager::ShowRewarded() { CallAds("ShowRewardedAd"); }
 void InstanceManager::UITutorial() {
     if (auto* ui = UI("UITutorial")) ui->UITutorialOn();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "InstanceManager", [](engine::TypeRegistry& r) {
+    r.Component<InstanceManager>("InstanceManager")
+        .Field("TimelineCanvas", &InstanceManager::TimelineCanvas)
+        .Method("ChangeHint", &InstanceManager::ChangeHint)
+        .Method("AllOfFireControls", &InstanceManager::AllOfFireControls)
+        .Method("MisionMessage", &InstanceManager::MisionMessage)
+        .Method("UpdateObjTitle", &InstanceManager::UpdateObjTitle)
+        .Method("UpdateObjNumber", &InstanceManager::UpdateObjNumber)
+        .Method("UpdateObjSlider", &InstanceManager::UpdateObjSlider)
+        .Method("UpdateHintIcon", &InstanceManager::UpdateHintIcon)
+        .Method("UpdateHintText", &InstanceManager::UpdateHintText)
+        .Method("SkipLevel", &InstanceManager::SkipLevel)
+        .Method("FireHeroModeUI", &InstanceManager::FireHeroModeUI)
+        .Method("FireModeSwitch", &InstanceManager::FireModeSwitch)
+        .Method("FireBallAttack", &InstanceManager::FireBallAttack)
+        .Method("FireHeroDash", &InstanceManager::FireHeroDash)
+        .Method("Pause", &InstanceManager::Pause)
+        .Method("CustomFlyMode", &InstanceManager::CustomFlyMode)
+        .Method("CameraShake", &InstanceManager::CameraShake)
+        .Method("SwitchPlayer", &InstanceManager::SwitchPlayer)
+        .Method("LastLevel", &InstanceManager::LastLevel)
+        .Method("ShowAds", &InstanceManager::ShowAds)
+        .Method("ShowRewarded", &InstanceManager::ShowRewarded)
+        .Method("UITutorial", &InstanceManager::UITutorial);
+});
+}  // namespace
 
 }  // namespace game

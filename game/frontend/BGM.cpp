@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -21,5 +24,11 @@ void BGM::Awake() {
 void BGM::Start() {
     if (_instance.get() == this) Engine::Current().DontDestroyOnLoad(gameObject());
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "BGM", [](engine::TypeRegistry& r) {
+    r.Component<BGM>("BGM");
+});
+}  // namespace
 
 }  // namespace game

@@ -2,9 +2,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/SaveLoadData.h"
+#include "game/GameModule.h"
 #include "game/frontend/SaturatingAdd.h"
+#include "game/frontend/SaveLoadData.h"
 
 namespace game {
 
@@ -125,5 +128,19 @@ void DataManager::UnlockAllWeapons() {
         for (WeaponSelectionData& w : c.Weapon) w.unlock = true;
     SaveAndLoad();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "DataManager", [](engine::TypeRegistry& r) {
+    r.Component<DataManager>("DataManager")
+        .Method("Initialized", &DataManager::Initialized)
+        .Call<int>("SetCoins", [](DataManager& d, int coins) { d.SetCoins(coins, nullptr); })
+        .Method("Save", &DataManager::Save)
+        .Method("Load", &DataManager::Load)
+        .Method("SaveAndLoad", &DataManager::SaveAndLoad)
+        .Method("UnlockNextLevel", &DataManager::UnlockNextLevel)
+        .Method("UnlockAllLevels", &DataManager::UnlockAllLevels)
+        .Method("UnlockAllWeapons", &DataManager::UnlockAllWeapons);
+});
+}  // namespace
 
 }  // namespace game

@@ -18,6 +18,7 @@ namespace game {
 // return false, empty text or 0 and change nothing.
 class DataManager : public engine::Component {
 public:
+    // Run-time state.
     std::optional<GameData> Data;  // the loaded record, or none
 
     // The stored manager; when it is absent or destroyed, the loaded scenes are searched.

@@ -3,6 +3,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/frontend/BGM.h"
 
 namespace game {
@@ -19,5 +22,12 @@ void GameplayMusicPerLevel::PlayThisAudio(engine::AssetRef<engine::AudioClip> cl
     if (BGM* bgm = BGM::instance(); bgm && bgm->gameObject() != gameObject())
         if (auto* menuMusic = bgm->GetComponent<engine::AudioSource>()) menuMusic->Stop();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "GameplayMusicPerLevel", [](engine::TypeRegistry& r) {
+    r.Component<GameplayMusicPerLevel>("GameplayMusicPerLevel")
+        .Method("PlayThisAudio", &GameplayMusicPerLevel::PlayThisAudio);
+});
+}  // namespace
 
 }  // namespace game

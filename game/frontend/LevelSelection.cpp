@@ -3,9 +3,12 @@
 #include "engine/content/ScreenTransition.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
+#include "game/GameModule.h"
 #include "game/frontend/MenuSound.h"
 #include "game/presentation/AdsCall.h"
 
@@ -53,5 +56,22 @@ void LevelSelection::ShowAdds() {
 
 void LevelSelection::PressButton() { PlayClick(*this, ButtonSound); }
 void LevelSelection::rateUs() { CallAds("Show_Rating"); }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "LevelSelection", [](engine::TypeRegistry& r) {
+    r.Component<LevelSelection>("LevelSelection")
+        .Field("loading", &LevelSelection::loading)
+        .Field("levels", &LevelSelection::levels)
+        .Field("ButtonSound", &LevelSelection::ButtonSound)
+        .Field("images", &LevelSelection::images)
+        .Field("newtrans", &LevelSelection::newtrans)
+        .Method("PlayLevel", &LevelSelection::PlayLevel)
+        .Method("BackButton", &LevelSelection::BackButton)
+        .Method("ShowAdds", &LevelSelection::ShowAdds)
+        .Method("PressButton", &LevelSelection::PressButton)
+        .Method("rateUs", &LevelSelection::rateUs)
+        .Call<std::string>("Loading", [](LevelSelection& l, std::string scene) { l.StartRoutine(l.Loading(scene)); });
+});
+}  // namespace
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "game/frontend/SaveManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/GameModule.h"
 #include "game/frontend/PrefKeys.h"
 #include "game/frontend/SaturatingAdd.h"
 
@@ -32,5 +35,15 @@ void SaveManager::UpdateCashText() {
     for (auto& label : Cashtxt)
         if (label) label->text = shown;
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "SaveManager", [](engine::TypeRegistry& r) {
+    r.Component<SaveManager>("SaveManager")
+        .Field("Cashtxt", &SaveManager::Cashtxt)
+        .Method("Init", &SaveManager::Init)
+        .Method("AddCash", &SaveManager::AddCash)
+        .Method("UpdateCashText", &SaveManager::UpdateCashText);
+});
+}  // namespace
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "game/frontend/Splash.h"
 
 #include "engine/content/ScreenTransition.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -24,5 +27,14 @@ Routine Splash::LoadingScene(std::string scene) {
 }
 
 void Splash::Quit() { Application::Quit(); }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Splash", [](engine::TypeRegistry& r) {
+    r.Component<Splash>("Splash")
+        .Field("newtrans", &Splash::newtrans)
+        .Method("Quit", &Splash::Quit)
+        .Call<std::string>("LoadingScene", [](Splash& s, std::string scene) { s.StartRoutine(s.LoadingScene(scene)); });
+});
+}  // namespace
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/missions/Activity.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -43,5 +46,22 @@ void Activity::ActivityFailed() {
     UI->MissionFailed();
     OnFailed.Invoke();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Activity", [](engine::TypeRegistry& r) {
+    r.Component<Activity>("Activity")
+        .Field("PlayerInitPosition", &Activity::PlayerInitPosition)
+        .Field("Cash", &Activity::Cash)
+        .Field("OnInitDelayTimer", &Activity::OnInitDelayTimer)
+        .Field("OnInit", &Activity::OnInit)
+        .Field("OnComplete", &Activity::OnComplete)
+        .Field("OnFailed", &Activity::OnFailed)
+        .Method("Init", &Activity::Init)
+        .Method("OnActivityInit", &Activity::OnActivityInit)
+        .Method("ActivityComplete", static_cast<void (Activity::*)()>(&Activity::ActivityComplete))
+        .Method("ActivityComplete", static_cast<void (Activity::*)(float)>(&Activity::ActivityComplete))
+        .Method("ActivityFailed", &Activity::ActivityFailed);
+});
+}  // namespace
 
 }  // namespace game

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
+#include "game/GameModule.h"
 #include "game/missions/Activity.h"
 
 namespace game {
@@ -42,5 +45,20 @@ void ActivityManager::NexActivityUnlock() {
 }
 
 void ActivityManager::timescale(float t) { Time::setTimeScale(t); }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "ActivityManager", [](engine::TypeRegistry& r) {
+    r.Component<ActivityManager>("ActivityManager")
+        .Field("Activity", &ActivityManager::Activity)
+        .Field("currentActivity", &ActivityManager::currentActivity)
+        .Method("NextActivity", &ActivityManager::NextActivity)
+        .Method("Init", &ActivityManager::Init)
+        .Method("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete)
+        .Method("CurrentActivityFailed", &ActivityManager::CurrentActivityFailed)
+        .Method("Next", &ActivityManager::Next)
+        .Method("NexActivityUnlock", &ActivityManager::NexActivityUnlock)
+        .Method("timescale", &ActivityManager::timescale);
+});
+}  // namespace
 
 }  // namespace game

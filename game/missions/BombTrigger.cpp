@@ -3,8 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Image.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -28,5 +31,19 @@ void BombTrigger::Blast() {
     else
         OutRangeEvents.Invoke();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "BombTrigger", [](engine::TypeRegistry& r) {
+    r.Component<BombTrigger>("BombTrigger")
+        .Field("Bomb", &BombTrigger::Bomb)
+        .Field("Range", &BombTrigger::Range)
+        .Field("CanBlastImage", &BombTrigger::CanBlastImage)
+        .Field("CannotBlastImage", &BombTrigger::CannotBlastImage)
+        .Field("BlastButton", &BombTrigger::BlastButton)
+        .Field("InRangeEvents", &BombTrigger::InRangeEvents)
+        .Field("OutRangeEvents", &BombTrigger::OutRangeEvents)
+        .Method("Blast", &BombTrigger::Blast);
+});
+}  // namespace
 
 }  // namespace game

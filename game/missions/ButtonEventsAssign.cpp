@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Button.h"
+#include "game/GameModule.h"
 #include "game/missions/ConditionalTriggerEvents.h"
 #include "game/presentation/UIManager.h"
 
@@ -42,5 +45,18 @@ void ButtonEventsAssign::CancelEvents() {
 
 void ButtonEventsAssign::AddConditionalEvent(ConditionalTriggerEvents* events) { ConditionalEvents.Reset(events); }
 void ButtonEventsAssign::RemoveConditionalEvent() { ConditionalEvents.Reset(); }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "ButtonEventsAssign", [](engine::TypeRegistry& r) {
+    r.Component<ButtonEventsAssign>("ButtonEventsAssign")
+        .Field("Button", &ButtonEventsAssign::Button)
+        .Field("OnButtonClick", &ButtonEventsAssign::OnButtonClick)
+        .Field("ConditionalEvents", &ButtonEventsAssign::ConditionalEvents)
+        .Method("AssignEvents", &ButtonEventsAssign::AssignEvents)
+        .Method("CancelEvents", &ButtonEventsAssign::CancelEvents)
+        .Method("AddConditionalEvent", &ButtonEventsAssign::AddConditionalEvent)
+        .Method("RemoveConditionalEvent", &ButtonEventsAssign::RemoveConditionalEvent);
+});
+}  // namespace
 
 }  // namespace game

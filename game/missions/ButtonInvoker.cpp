@@ -1,7 +1,10 @@
 #include "game/missions/ButtonInvoker.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Button.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -12,5 +15,13 @@ void ButtonInvoker::OnClickInvokeButtton() {
     }
     Button->onClick.Invoke();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "ButtonInvoker", [](engine::TypeRegistry& r) {
+    r.Component<ButtonInvoker>("ButtonInvoker")
+        .Field("Button", &ButtonInvoker::Button)
+        .Method("OnClickInvokeButtton", &ButtonInvoker::OnClickInvokeButtton);
+});
+}  // namespace
 
 }  // namespace game

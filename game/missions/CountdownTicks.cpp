@@ -4,6 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/missions/Timer.h"
 
 namespace game {
@@ -29,5 +32,13 @@ void CountdownTicks::Update() {
         source_->PlayOneShot(TickClip);
     shownSecond_ = second;
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CountdownTicks", [](engine::TypeRegistry& r) {
+    r.Component<CountdownTicks>("CountdownTicks")
+        .Field("TickClip", &CountdownTicks::TickClip)
+        .Field("LastSeconds", &CountdownTicks::LastSeconds);
+});
+}  // namespace
 
 }  // namespace game

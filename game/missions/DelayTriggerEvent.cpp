@@ -5,8 +5,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Text.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -45,5 +48,15 @@ Routine DelayTriggerEvent::TriggerEventIEnumerator(float time) {
         Events.Invoke();
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "DelayTriggerEvent", [](engine::TypeRegistry& r) {
+    r.Component<DelayTriggerEvent>("DelayTriggerEvent")
+        .Field("Events", &DelayTriggerEvent::Events)
+        .Field("TimerText", &DelayTriggerEvent::TimerText)
+        .Field("IgnoreTimeScale", &DelayTriggerEvent::IgnoreTimeScale)
+        .Method("TriggerEvent", &DelayTriggerEvent::TriggerEvent);
+});
+}  // namespace
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "game/missions/EventTriggersDelay.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
+
 namespace game {
 
 using namespace engine;
@@ -15,5 +19,13 @@ Routine EventTriggersDelay::DelayRoutine() {
     co_await WaitForSeconds{EnableDelay};
     OnEnableEvent.Invoke();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "EventTriggersDelay", [](engine::TypeRegistry& r) {
+    r.Component<EventTriggersDelay>("EventTriggersDelay")
+        .Field("EnableDelay", &EventTriggersDelay::EnableDelay)
+        .Field("OnEnableEvent", &EventTriggersDelay::OnEnableEvent);
+});
+}  // namespace
 
 }  // namespace game

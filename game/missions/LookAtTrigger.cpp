@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/physics/Collider.h"
+#include "game/GameModule.h"
 #include "game/missions/TagList.h"
 
 namespace game {
@@ -37,5 +40,15 @@ void LookAtTrigger::LookAt(Transform* t, Transform* looker) {
     yaw = Quat(yaw.w / len, 0.0f, yaw.y / len, 0.0f);
     looker->setRotation(math::Slerp(transform()->rotation(), yaw, std::min(1.0f, Time::deltaTime() * 100.0f)));
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "LookAtTrigger", [](engine::TypeRegistry& r) {
+    r.Component<LookAtTrigger>("LookAtTrigger")
+        .Field("TriggerTags", &LookAtTrigger::TriggerTags)
+        .Field("Looker", &LookAtTrigger::Looker)
+        .Field("OnTriggerEnterEvent", &LookAtTrigger::OnTriggerEnterEvent)
+        .Field("OnTriggerExitEvent", &LookAtTrigger::OnTriggerExitEvent);
+});
+}  // namespace
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #include "game/missions/MakeChildEvent.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/physics/Collider.h"
+#include "game/GameModule.h"
 #include "game/missions/TagList.h"
 
 namespace game {
@@ -23,5 +26,14 @@ void MakeChildEvent::OnTriggerExit(Collider& other) {
         OnTriggerExitEvent.Invoke();
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "MakeChildEvent", [](engine::TypeRegistry& r) {
+    r.Component<MakeChildEvent>("MakeChildEvent")
+        .Field("TriggerTags", &MakeChildEvent::TriggerTags)
+        .Field("OnTriggerEnterEvent", &MakeChildEvent::OnTriggerEnterEvent)
+        .Field("OnTriggerExitEvent", &MakeChildEvent::OnTriggerExitEvent);
+});
+}  // namespace
 
 }  // namespace game

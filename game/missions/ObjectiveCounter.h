@@ -10,8 +10,10 @@ namespace game {
 class ObjectiveCounter : public engine::Component {
 public:
     int32_t totalObjectives = 0;
-    int32_t objectivesComplete = 0;
     engine::EventList OnObjectivesComplete;
+
+    // Run-time state.
+    int32_t objectivesComplete = 0;
 
     void Start() override { objectivesComplete = 0; }
     void UpdateObjectivesCounter(int obj);

@@ -5,11 +5,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/effects/Material.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/navigation/NavGeometry.h"
+#include "game/GameModule.h"
 #include "game/missions/PathTarget.h"
 
 namespace game {
@@ -140,5 +143,27 @@ Routine PathManager::FollowObject() {
     }
     if (pathTrail) pathTrail->Stop();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "PathManager", [](engine::TypeRegistry& r) {
+    r.Component<PathManager>("PathManager")
+        .Field("m_PlayerNode", &PathManager::m_PlayerNode)
+        .Field("m_TargetNode", &PathManager::m_TargetNode)
+        .Field("pathOffset", &PathManager::pathOffset)
+        .Field("pathWidth", &PathManager::pathWidth)
+        .Field("pathTime", &PathManager::pathTime)
+        .Field("pathAlpha", &PathManager::pathAlpha)
+        .Field("followSpeed", &PathManager::followSpeed)
+        .Field("GradientColor", &PathManager::GradientColor)
+        .Field("pathMaterial", &PathManager::pathMaterial)
+        .Field("textreMode", &PathManager::textreMode)
+        .Field("hasFollowTrail", &PathManager::hasFollowTrail)
+        .Field("followObject", &PathManager::followObject)
+        .Method("InitPath", &PathManager::InitPath)
+        .Method("FindPath", &PathManager::FindPath)
+        .Method("AssignPath", static_cast<void (PathManager::*)()>(&PathManager::AssignPath))
+        .Method("DeletePath", &PathManager::DeletePath);
+});
+}  // namespace
 
 }  // namespace game

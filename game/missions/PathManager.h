@@ -24,7 +24,7 @@ class PathTarget;
 // that runs ahead along the path while the line is redrawn from the hero every frame.
 class PathManager : public engine::Component {
 public:
-    // Designer-set, in declaration order.
+    // Designer fields: content sets them by these names, and PathManager.cpp registers each one.
     engine::Ref<engine::Transform> m_PlayerNode;  // path start: the hero (FindPath sets it too)
     engine::Ref<engine::Transform> m_TargetNode;  // path end for AssignPath()
     float pathOffset = 0;                         // units added to the height of every corner

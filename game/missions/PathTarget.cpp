@@ -1,3 +1,17 @@
 #include "game/missions/PathTarget.h"
 
-// PathTarget carries no behaviour; this unit gives it a home in the game library.
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
+
+namespace game {
+
+// PathTarget carries no behaviour; only its registration lives here.
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "PathTarget", [](engine::TypeRegistry& r) {
+    r.Component<PathTarget>("PathTarget");
+});
+}  // namespace
+
+}  // namespace game

@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -42,5 +45,14 @@ Routine Stars_Handler::TimeScaleRoutine() {
     }
     isPerformingAction = false;
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Stars_Handler", [](engine::TypeRegistry& r) {
+    r.Component<Stars_Handler>("Stars_Handler")
+        .Field("star1", &Stars_Handler::star1)
+        .Field("star2", &Stars_Handler::star2)
+        .Field("star3", &Stars_Handler::star3);
+});
+}  // namespace
 
 }  // namespace game

@@ -5,9 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/Text.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -47,5 +50,16 @@ std::string Timer::ClockText(float timeToDisplay) {
 void Timer::DisplayTime(float timeToDisplay) {
     if (timeText) timeText->text = ClockText(timeToDisplay);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Timer", [](engine::TypeRegistry& r) {
+    r.Component<Timer>("Timer")
+        .Field("TotalTime", &Timer::TotalTime)
+        .Field("timerIsRunning", &Timer::timerIsRunning)
+        .Field("timeText", &Timer::timeText)
+        .Field("OnTimerEndEvents", &Timer::OnTimerEndEvents)
+        .Method("StartTimer", &Timer::StartTimer);
+});
+}  // namespace
 
 }  // namespace game

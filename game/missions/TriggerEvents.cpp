@@ -1,8 +1,11 @@
 #include "game/missions/TriggerEvents.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/GameModule.h"
 #include "game/missions/ButtonEventsAssign.h"
 #include "game/missions/ConditionalTriggerEvents.h"
 #include "game/missions/TagList.h"
@@ -33,5 +36,20 @@ void TriggerEvents::OnTriggerExit(Collider& other) {
             if (binder->Button) binder->Button->gameObject()->SetActive(false);
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "TriggerEvents", [](engine::TypeRegistry& r) {
+    r.Component<TriggerEvents>("TriggerEvents")
+        .Field("TriggerTags", &TriggerEvents::TriggerTags)
+        .Field("OnTriggerEnterEvent", &TriggerEvents::OnTriggerEnterEvent)
+        .Field("OnTriggerExitEvent", &TriggerEvents::OnTriggerExitEvent)
+        .Field("OnEnterConditionalEvents", &TriggerEvents::OnEnterConditionalEvents)
+        .Field("OnExitConditionalEvents", &TriggerEvents::OnExitConditionalEvents)
+        .Method("AddOnEnterConditionalEvent", &TriggerEvents::AddOnEnterConditionalEvent)
+        .Method("AddOnExitConditionalEvent", &TriggerEvents::AddOnExitConditionalEvent)
+        .Method("RemoveOnEnterConditionalEvent", &TriggerEvents::RemoveOnEnterConditionalEvent)
+        .Method("RemoveOnExitConditionalEvent", &TriggerEvents::RemoveOnExitConditionalEvent);
+});
+}  // namespace
 
 }  // namespace game

@@ -10,10 +10,13 @@
 #include "engine/camera/OrbitCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameModule.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/player/GroundRays.h"
 #include "game/player/Grounder.h"
@@ -225,5 +228,35 @@ void CharacterController::OnAnimatorMove() {
     }
     m_Rigidbody->setVelocity(out);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CharacterController", [](engine::TypeRegistry& r) {
+    r.Component<CharacterController>("CharacterController")
+        .Field("m_Character", &CharacterController::m_Character)
+        .Field("UseRootMotion", &CharacterController::UseRootMotion)
+        .Field("m_WalkMovementSpeed", &CharacterController::m_WalkMovementSpeed)
+        .Field("m_RunMovementSpeed", &CharacterController::m_RunMovementSpeed)
+        .Field("m_MovingTurnSpeed", &CharacterController::m_MovingTurnSpeed)
+        .Field("m_StationaryTurnSpeed", &CharacterController::m_StationaryTurnSpeed)
+        .Field("m_JumpPower", &CharacterController::m_JumpPower)
+        .Field("m_AirMovementSpeed", &CharacterController::m_AirMovementSpeed)
+        .Field("m_RunDampThreshold", &CharacterController::m_RunDampThreshold)
+        .Field("m_MoveSpeedMultiplier", &CharacterController::m_MoveSpeedMultiplier)
+        .Field("m_AnimSpeedMultiplier", &CharacterController::m_AnimSpeedMultiplier)
+        .Field("m_LeanAngle", &CharacterController::m_LeanAngle)
+        .Field("ForwardMask", &CharacterController::ForwardMask)
+        .Field("ForwarCastHeight", &CharacterController::ForwarCastHeight)
+        .Field("ForwarCastDistance", &CharacterController::ForwarCastDistance)
+        .Field("m_Grounder", &CharacterController::m_Grounder)
+        .Field("m_GravityMultiplier", &CharacterController::m_GravityMultiplier)
+        .Field("m_GroundCheckDistance", &CharacterController::m_GroundCheckDistance)
+        .Field("m_GroundCheckDistanceOffset", &CharacterController::m_GroundCheckDistanceOffset)
+        .Field("GroundMask", &CharacterController::GroundMask)
+        .Field("m_FlyGroundCheckDistance", &CharacterController::m_FlyGroundCheckDistance)
+        .Field("m_FlyMoveSpeed", &CharacterController::m_FlyMoveSpeed)
+        .Field("m_FlyBoostMoveSpeed", &CharacterController::m_FlyBoostMoveSpeed)
+        .Field("Trails", &CharacterController::Trails);
+});
+}  // namespace
 
 }  // namespace game

@@ -29,7 +29,7 @@ class HeroSounds;
 // animator parameters, foot IK weight and the player camera's run field of view.
 class CharacterController : public engine::Component {
 public:
-    // Designer-set, in declaration order.
+    // Designer fields: content sets them by these names, and CharacterController.cpp registers each one.
     engine::Ref<engine::Animator> m_Character;  // the visible model; the camera's follow and look-at target
     bool UseRootMotion = true;                  // grounded velocity from the animation's root motion
     float m_WalkMovementSpeed = 2;              // units/s below the run threshold, without root motion

@@ -1,5 +1,9 @@
 #include "game/player/CheckFalling.h"
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
+
 namespace game {
 
 void CheckFalling::Update() {
@@ -11,5 +15,11 @@ void CheckFalling::Update() {
         IsFall = true;
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CheckFalling", [](engine::TypeRegistry& r) {
+    r.Component<CheckFalling>("CheckFalling").Field("GirlFall", &CheckFalling::GirlFall).Field("OnFall", &CheckFalling::OnFall);
+});
+}  // namespace
 
 }  // namespace game

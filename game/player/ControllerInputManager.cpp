@@ -3,8 +3,11 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/player/CharacterController.h"
 #include "game/presentation/CameraManager.h"
@@ -78,5 +81,13 @@ void ControllerInputManager::ToggleCharacterFly() {
     if (!m_Character) m_Character.Reset(GetComponent<CharacterController>());  // called before the first frame
     m_Character->setFly(!m_Character->Fly());
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "ControllerInputManager", [](engine::TypeRegistry& r) {
+    r.Component<ControllerInputManager>("ControllerInputManager")
+        .Field("CanControl", &ControllerInputManager::CanControl)
+        .Method("CustomFly", &ControllerInputManager::CustomFly);
+});
+}  // namespace
 
 }  // namespace game

@@ -14,6 +14,8 @@ class CharacterController;
 class ControllerInputManager : public engine::Component, public IUpdateOptimizer {
 public:
     bool CanControl = true;  // false: the hero ignores the player's input and gets an empty move
+
+    // Run-time state.
     engine::Ref<CharacterController> m_Character;  // on the same object, found at the first frame
     engine::Ref<engine::Transform> m_Cam;          // heading for camera-relative moves; none: world axes
     engine::Vec3 m_CamForward{0.0f};               // last flattened, unit camera heading

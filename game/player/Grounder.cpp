@@ -2,8 +2,11 @@
 
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/physics/Physics.h"
+#include "game/GameModule.h"
 #include "game/core/KelMethods.h"
 
 namespace game {
@@ -47,5 +50,16 @@ bool Grounder::Grounded(Transform* t, float distance, float offset, uint32_t lay
     }
     return true;
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Grounder", [](engine::TypeRegistry& r) {
+    r.Asset<Grounder>("Grounder")
+        .Field("HandleRotation", &Grounder::HandleRotation)
+        .Field("PositionSpeed", &Grounder::PositionSpeed)
+        .Field("RotationSpeed", &Grounder::RotationSpeed)
+        .Field("GroundCheckOffset", &Grounder::GroundCheckOffset)
+        .Field("Debuging", &Grounder::Debuging);
+});
+}  // namespace
 
 }  // namespace game

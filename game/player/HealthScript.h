@@ -18,6 +18,8 @@ public:
     bool isDestroyed = false;  // set by the UI manager when the target bar empties
     engine::EventList OnTakeDamage;
     engine::EventList OnDestroyed;
+
+    // Run-time state.
     engine::Ref<engine::Rigidbody> enemyRb;  // found at the first frame
 
     void Start() override;

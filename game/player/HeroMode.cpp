@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/effects/Material.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -21,5 +24,15 @@ void HeroMode::Update() {
     const float next = math::MoveTowards(current, isHeroModeOn ? 0.25f : 0.0f, transformSpeed * Time::deltaTime());
     if (next != current) heroSuit->SetFloat("_Panner", next);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "HeroMode", [](engine::TypeRegistry& r) {
+    r.Component<HeroMode>("HeroMode")
+        .Field("heroSuit", &HeroMode::heroSuit)
+        .Field("particles", &HeroMode::particles)
+        .Field("transformSpeed", &HeroMode::transformSpeed)
+        .Method("HeroModeState", &HeroMode::HeroModeState);
+});
+}  // namespace
 
 }  // namespace game

@@ -17,6 +17,8 @@ public:
     std::shared_ptr<engine::Material> heroSuit;           // may be empty
     std::vector<engine::Ref<engine::GameObject>> particles;
     float transformSpeed = 1;                             // "_Panner" units per second
+
+    // Run-time state.
     bool isHeroModeOn = false;
 
     void Awake() override { HeroModeState(false); }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -40,5 +43,22 @@ void HeroSounds::Observe(bool jumped, bool grounded, bool flying, bool fast, flo
     wasGrounded_ = grounded;
     wasFlying_ = flying;
 }
+
+namespace {
+const TypeRegistrar registrar(kGameTypes, "HeroSounds", [](TypeRegistry& r) {
+    r.Component<HeroSounds>("HeroSounds")
+        .Field("Effects", &HeroSounds::Effects)
+        .Field("Wind", &HeroSounds::Wind)
+        .Field("JumpClip", &HeroSounds::JumpClip)
+        .Field("LandClip", &HeroSounds::LandClip)
+        .Field("FlightStartClip", &HeroSounds::FlightStartClip)
+        .Field("WhooshClip", &HeroSounds::WhooshClip)
+        .Field("MinLandSpeed", &HeroSounds::MinLandSpeed)
+        .Field("FullLandSpeed", &HeroSounds::FullLandSpeed)
+        .Field("WindSlowVolume", &HeroSounds::WindSlowVolume)
+        .Field("WindFastVolume", &HeroSounds::WindFastVolume)
+        .Field("WindFadeRate", &HeroSounds::WindFadeRate);
+});
+}  // namespace
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/missions/ActivityManager.h"
 #include "game/presentation/UIManager.h"
 
@@ -19,5 +22,17 @@ void PlayerHealth::DamageTaken() {
     if (UIManager* ui = UIManager::Instance()) ui->PlayerSliderDamage(damagePerHit);
     OnTakeDamage.Invoke();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "PlayerHealth", [](engine::TypeRegistry& r) {
+    r.Component<PlayerHealth>("PlayerHealth")
+        .Field("totalHealth", &PlayerHealth::totalHealth)
+        .Field("damagePerHit", &PlayerHealth::damagePerHit)
+        .Field("isDestroyed", &PlayerHealth::isDestroyed)
+        .Field("OnTakeDamage", &PlayerHealth::OnTakeDamage)
+        .Field("OnDestroyed", &PlayerHealth::OnDestroyed)
+        .Method("DamageTaken", &PlayerHealth::DamageTaken);
+});
+}  // namespace
 
 }  // namespace game

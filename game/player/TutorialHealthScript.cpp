@@ -4,6 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 
 namespace game {
 
@@ -34,5 +37,19 @@ void TutorialHealthScript::DamageTaken() {
 }
 
 void TutorialHealthScript::DestroySelf() { Engine::Current().Destroy(gameObject()); }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "TutorialHealthScript", [](engine::TypeRegistry& r) {
+    r.Component<TutorialHealthScript>("TutorialHealthScript")
+        .Field("totalHealth", &TutorialHealthScript::totalHealth)
+        .Field("damagePerHit", &TutorialHealthScript::damagePerHit)
+        .Field("fireFx", &TutorialHealthScript::fireFx)
+        .Field("isDestroyed", &TutorialHealthScript::isDestroyed)
+        .Field("OnTakeDamage", &TutorialHealthScript::OnTakeDamage)
+        .Field("OnDestroyed", &TutorialHealthScript::OnDestroyed)
+        .Method("DamageTaken", &TutorialHealthScript::DamageTaken)
+        .Method("DestroySelf", &TutorialHealthScript::DestroySelf);
+});
+}  // namespace
 
 }  // namespace game

@@ -4,6 +4,9 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/player/ControllerInputManager.h"
 #include "game/presentation/CameraManager.h"
@@ -87,5 +90,29 @@ Routine CameraFocus::FocusEndRoutine() {
     GiveControlBack();
     gameObject()->SetActive(!DisableAtEnd);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CameraFocus", [](engine::TypeRegistry& r) {
+    r.Component<CameraFocus>("CameraFocus")
+        .Field("FocusTimer", &CameraFocus::FocusTimer)
+        .Field("Priority", &CameraFocus::Priority)
+        .Field("BlendModeStart", &CameraFocus::BlendModeStart)
+        .Field("BlendModeEnd", &CameraFocus::BlendModeEnd)
+        .Field("OffControls", &CameraFocus::OffControls)
+        .Field("OnControls", &CameraFocus::OnControls)
+        .Field("StartDelay", &CameraFocus::StartDelay)
+        .Field("StartEventDelay", &CameraFocus::StartEventDelay)
+        .Field("EndEventDelay", &CameraFocus::EndEventDelay)
+        .Field("EndManually", &CameraFocus::EndManually)
+        .Field("VirtualCameraFocus", &CameraFocus::VirtualCameraFocus)
+        .Field("FollowPlayer", &CameraFocus::FollowPlayer)
+        .Field("LookAtPlayer", &CameraFocus::LookAtPlayer)
+        .Field("DisableAtEnd", &CameraFocus::DisableAtEnd)
+        .Field("On_VirtualCameraFocus_Start", &CameraFocus::On_VirtualCameraFocus_Start)
+        .Field("On_VirtualCameraFocus_End", &CameraFocus::On_VirtualCameraFocus_End)
+        .Method("Focus", &CameraFocus::Focus)
+        .Method("FocusEnd", &CameraFocus::FocusEnd);
+});
+}  // namespace
 
 }  // namespace game

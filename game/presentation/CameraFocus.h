@@ -15,7 +15,7 @@ namespace game {
 // is taken from the player, events fire, and later the camera and control are given back.
 class CameraFocus : public engine::Component {
 public:
-    // Designer-set, in declaration order.
+    // Designer fields: content sets them by these names, and CameraFocus.cpp registers each one.
     float FocusTimer = 5;  // seconds the shot holds after its start events
     int Priority = 11;     // the focus camera's priority while live
     engine::CameraBlendDefinition BlendModeStart{engine::CameraBlendStyle::EaseInOut, 2.0f, {}};

@@ -7,8 +7,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/core/KelMethods.h"
 #include "game/player/ControllerInputManager.h"
@@ -147,5 +150,24 @@ void CameraManager::CameraResetBack() {
         if (cam) cam->headingAxis.value = yaw;
     CameraReset();
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CameraManager", [](engine::TypeRegistry& r) {
+    r.Component<CameraManager>("CameraManager")
+        .Field("InitFromGameManager", &CameraManager::InitFromGameManager)
+        .Field("CameraBrain", &CameraManager::CameraBrain)
+        .Field("MainCamera", &CameraManager::MainCamera)
+        .Field("DefaultCameraShaker", &CameraManager::DefaultCameraShaker)
+        .Field("FollowTarget", &CameraManager::FollowTarget)
+        .Field("m_TurnSpeed", &CameraManager::m_TurnSpeed)
+        .Field("m_TurnSmoothing", &CameraManager::m_TurnSmoothing)
+        .Method("Init", &CameraManager::Init)
+        .Method("Shake", &CameraManager::Shake)
+        .Method("ChangeCameraUpdateMode", &CameraManager::ChangeCameraUpdateMode)
+        .Method("CameraReset", &CameraManager::CameraReset)
+        .Method("CameraResetBack", &CameraManager::CameraResetBack)
+        .Method("CameraRotateTo", &CameraManager::CameraRotateTo);
+});
+}  // namespace
 
 }  // namespace game

@@ -25,17 +25,17 @@ class GameManager;
 // shake, resets and the brain's blend and update method.
 class CameraManager : public engine::Component, public IUpdateOptimizer, public IGameManagerInit {
 public:
-    // Designer-set, in declaration order.
+    // Designer fields: content sets them by these names, and CameraManager.cpp registers each one.
     bool InitFromGameManager = true;  // true: Init from the game manager's init list; false: at the first frame
     engine::Ref<engine::CameraBrain> CameraBrain;
     std::vector<engine::Ref<engine::OrbitCamera>> MainCamera;  // at least two; entry 1 is the player's
     engine::Ref<engine::ImpulseSource> DefaultCameraShaker;
     engine::Ref<engine::GameObject> FollowTarget;  // pivot, a child of the player until Init detaches it
-    engine::Vec3 FollowTargetOffset{0.0f};          // world offset of the pivot from the player, captured at Init
     float m_TurnSpeed = 1.5f;                       // degrees per unit of look input per physics step
     float m_TurnSmoothing = 0;                      // 1/s; 0 or less: no smoothing
 
     // Run-time state.
+    engine::Vec3 FollowTargetOffset{0.0f};  // world offset of the pivot from the player, captured at Init
     engine::Ref<engine::Camera> camera;
     engine::Ref<GameManager> gameManager;
     engine::Ref<ControllerInputManager> Controller;

@@ -4,6 +4,9 @@
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/player/CharacterController.h"
 
@@ -27,5 +30,13 @@ Routine CameraTargetSetPlayer::AimAtPlayer() {
     if (SetFollow) cam->SetFollow(model);
     if (SetLookAt) cam->SetLookAt(model);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "CameraTargetSetPlayer", [](engine::TypeRegistry& r) {
+    r.Component<CameraTargetSetPlayer>("CameraTargetSetPlayer")
+        .Field("SetFollow", &CameraTargetSetPlayer::SetFollow)
+        .Field("SetLookAt", &CameraTargetSetPlayer::SetLookAt);
+});
+}  // namespace
 
 }  // namespace game

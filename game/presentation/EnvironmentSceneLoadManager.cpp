@@ -6,10 +6,13 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/GameModule.h"
 #include "game/core/InstanceManager.h"
 #include "game/missions/ActivityManager.h"
 #include "game/presentation/UIManager.h"
@@ -86,5 +89,18 @@ Routine EnvironmentSceneLoadManager::LoadingRoutine(std::string scene) {
         co_await NextFrame{};
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "EnvironmentSceneLoadManager", [](engine::TypeRegistry& r) {
+    r.Component<EnvironmentSceneLoadManager>("EnvironmentSceneLoadManager")
+        .Field("sceneName", &EnvironmentSceneLoadManager::sceneName)
+        .Field("Loading", &EnvironmentSceneLoadManager::Loading)
+        .Field("LoadingSlider", &EnvironmentSceneLoadManager::LoadingSlider)
+        .Field("LoadingText", &EnvironmentSceneLoadManager::LoadingText)
+        .Method("Init", &EnvironmentSceneLoadManager::Init)
+        .Method("LoadScene", &EnvironmentSceneLoadManager::LoadScene)
+        .Method("InitActivtityManager", &EnvironmentSceneLoadManager::InitActivtityManager);
+});
+}  // namespace
 
 }  // namespace game

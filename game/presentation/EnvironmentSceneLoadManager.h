@@ -24,7 +24,9 @@ public:
     engine::Ref<engine::GameObject> Loading;      // the loading overlay
     engine::Ref<engine::ui::Slider> LoadingSlider;  // 0..1
     engine::Ref<engine::ui::Text> LoadingText;    // "<percent>%"
-    std::shared_ptr<engine::AsyncOperation> operation;  // run-time: the load in progress
+
+    // Run-time state.
+    std::shared_ptr<engine::AsyncOperation> operation;  // the load in progress
 
     static EnvironmentSceneLoadManager* Instance();
     static void ResetInstance() { _Instance.Reset(); }

@@ -1,6 +1,9 @@
 #include "game/presentation/FadeCall.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/presentation/Fading.h"
 
 namespace game {
@@ -20,5 +23,11 @@ Routine FadeCall::Dip(float t) {
     co_await WaitForSeconds{t};
     if (auto* f = Fading::Instance()) f->DoFadeOut(Speed);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "FadeCall", [](engine::TypeRegistry& r) {
+    r.Component<FadeCall>("FadeCall").Field("Speed", &FadeCall::Speed).Method("Fade", &FadeCall::Fade);
+});
+}  // namespace
 
 }  // namespace game

@@ -4,8 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -82,5 +85,19 @@ Routine Fading::PlainRoutine(float from, float to, float speed) {
         co_await NextFrame{};
     }
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "Fading", [](engine::TypeRegistry& r) {
+    r.Component<Fading>("Fading")
+        .Field("InitFromGameManager", &Fading::InitFromGameManager)
+        .Field("Fader", &Fading::Fader)
+        .Field("FadeOutOnLoad", &Fading::FadeOutOnLoad)
+        .Field("OnFadeEnd", &Fading::OnFadeEnd)
+        .Method("Init", &Fading::Init)
+        .Method("DoFadingDo", &Fading::DoFadingDo)
+        .Method("DoFadeIn", &Fading::DoFadeIn)
+        .Method("DoFadeOut", &Fading::DoFadeOut);
+});
+}  // namespace
 
 }  // namespace game

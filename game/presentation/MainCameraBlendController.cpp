@@ -3,6 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/OrbitCamera.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/TypeRegistrar.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/presentation/CameraManager.h"
 
@@ -27,5 +30,14 @@ void MainCameraBlendController::CameraResetBack() {
     for (auto& cam : cm->MainCamera)
         if (cam) cam->headingAxis.value = yaw;
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "MainCameraBlendController", [](engine::TypeRegistry& r) {
+    r.Component<MainCameraBlendController>("MainCameraBlendController")
+        .Field("Blend", &MainCameraBlendController::Blend)
+        .Method("setCamera", &MainCameraBlendController::setCamera)
+        .Method("CameraResetBack", &MainCameraBlendController::CameraResetBack);
+});
+}  // namespace
 
 }  // namespace game

@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeRegistrar.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITween.h"
+#include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/core/InstanceManager.h"
 #include "game/missions/Activity.h"
@@ -285,5 +288,77 @@ Routine UIManager::SceneChangeRoutine(std::string sceneName) {
     co_await NextFrame{};
     ScreenTransition::Request(sceneName, newtrans, 0);
 }
+
+namespace {
+const engine::TypeRegistrar registrar(kGameTypes, "UIManager", [](engine::TypeRegistry& r) {
+    r.Component<UIManager>("UIManager")
+        .Field("InitFromGameManager", &UIManager::InitFromGameManager)
+        .Field("ActionButton", &UIManager::ActionButton)
+        .Field("ControlsGroup", &UIManager::ControlsGroup)
+        .Field("HUDIndicatorGroup", &UIManager::HUDIndicatorGroup)
+        .Field("TimelineCanvas", &UIManager::TimelineCanvas)
+        .Field("HintPanel", &UIManager::HintPanel)
+        .Field("fireModeBtn", &UIManager::fireModeBtn)
+        .Field("boostFwdBtn", &UIManager::boostFwdBtn)
+        .Field("fireBallAttackBtn", &UIManager::fireBallAttackBtn)
+        .Field("dashUpBtn", &UIManager::dashUpBtn)
+        .Field("dashDownBtn", &UIManager::dashDownBtn)
+        .Field("crosshairImg", &UIManager::crosshairImg)
+        .Field("abilityBtn", &UIManager::abilityBtn)
+        .Field("abilityCooldownImg", &UIManager::abilityCooldownImg)
+        .Field("focusAttackBtns", &UIManager::focusAttackBtns)
+        .Field("playerIcon", &UIManager::playerIcon)
+        .Field("playerHealthSlider", &UIManager::playerHealthSlider)
+        .Field("missionStatement", &UIManager::missionStatement)
+        .Field("MissionRewardTxt", &UIManager::MissionRewardTxt)
+        .Field("MissionCompletePanel", &UIManager::MissionCompletePanel)
+        .Field("MissionFailedPanel", &UIManager::MissionFailedPanel)
+        .Field("PausePanel", &UIManager::PausePanel)
+        .Field("T", &UIManager::T)
+        .Field("MissionTxt", &UIManager::MissionTxt)
+        .Field("objectiveIcon", &UIManager::objectiveIcon)
+        .Field("missionTitleTxt", &UIManager::missionTitleTxt)
+        .Field("objectiveNumber", &UIManager::objectiveNumber)
+        .Field("objectiveSlider", &UIManager::objectiveSlider)
+        .Field("TweenSlider", &UIManager::TweenSlider)
+        .Field("hintIcon", &UIManager::hintIcon)
+        .Field("HintMessage", &UIManager::HintMessage)
+        .Field("ButtonSound", &UIManager::ButtonSound)
+        .Field("NextLevelBtn", &UIManager::NextLevelBtn)
+        .Field("RandomLevelBtn", &UIManager::RandomLevelBtn)
+        .Field("newtrans", &UIManager::newtrans)
+        .Field("TutorialUI", &UIManager::TutorialUI)
+        .Method("Init", &UIManager::Init)
+        .Method("Focus", &UIManager::Focus)
+        .Method("MissionComplete", &UIManager::MissionComplete)
+        .Method("MissionFailed", &UIManager::MissionFailed)
+        .Method("Restart", &UIManager::Restart)
+        .Method("Next", &UIManager::Next)
+        .Method("RandomLevel", &UIManager::RandomLevel)
+        .Method("SkipLevel", &UIManager::SkipLevel)
+        .Method("LoadScene", &UIManager::LoadScene)
+        .Method("Resume", &UIManager::Resume)
+        .Method("TimeRevert", &UIManager::TimeRevert)
+        .Method("TimelineCanvasHandle", &UIManager::TimelineCanvasHandle)
+        .Method("PressButton", &UIManager::PressButton)
+        .Method("rateUs", &UIManager::rateUs)
+        .Method("UITutorialOn", &UIManager::UITutorialOn)
+        .Method("ChangeHint", &UIManager::ChangeHint)
+        .Method("UpdateHintIcon", &UIManager::UpdateHintIcon)
+        .Method("UpdateHintText", &UIManager::UpdateHintText)
+        .Method("MissionMessage", &UIManager::MissionMessage)
+        .Method("UpdateObjTitle", &UIManager::UpdateObjTitle)
+        .Method("UpdateObjNumber", &UIManager::UpdateObjNumber)
+        .Method("FireHeroModeUI", &UIManager::FireHeroModeUI)
+        .Method("FireModeSwitch", &UIManager::FireModeSwitch)
+        .Method("FireBallAttack", &UIManager::FireBallAttack)
+        .Method("FireHeroDash", &UIManager::FireHeroDash)
+        .Method("FocusAttack", &UIManager::FocusAttack)
+        .Method("DisableAllFocusBtns", &UIManager::DisableAllFocusBtns)
+        .Method("FocusAttackHudFader", &UIManager::FocusAttackHudFader)
+        .Method("AbilityCooldownStart", &UIManager::AbilityCooldownStart)
+        .Method("PlayerSliderDamage", &UIManager::PlayerSliderDamage);
+});
+}  // namespace
 
 }  // namespace game

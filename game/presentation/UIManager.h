@@ -30,7 +30,7 @@ namespace game {
 // the ability cool-down, health bars, the end-of-mission panels and every scene change.
 class UIManager : public engine::Component, public IUpdateOptimizer, public IGameManagerInit {
 public:
-    // Designer-set, in declaration order.
+    // Designer fields: content sets them by these names, and UIManager.cpp registers each one.
     bool InitFromGameManager = true;  // true: Init runs from the game manager's init list; false: at the first frame
     engine::Ref<engine::ui::Button> ActionButton;      // context action button; hidden by Init
     engine::Ref<engine::ui::CanvasGroup> ControlsGroup;      // all on-screen controls; may be missing

@@ -7,15 +7,15 @@
 #include "game/frontend/LevelSelection.h"
 #include "game/missions/ObjectiveCounter.h"
 #include "game/presentation/UIManager.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 
 namespace {
 
-class FrontEndTest : public SpineTest {
+class FrontEndTest : public GameSceneTest {
 protected:
     // Runs frames until sceneName is loaded and no transition is under way (at most `limit` seconds).
     bool RunUntilIn(const std::string& sceneName, float limit = 20) {

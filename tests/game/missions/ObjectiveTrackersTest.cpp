@@ -5,11 +5,11 @@
 #include "game/missions/Stars_Handler.h"
 #include "game/missions/Timer.h"
 #include "game/presentation/UIManager.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 
 namespace {
 
@@ -55,10 +55,10 @@ objects:
       - {name: S3, active: false}
 )";
 
-class ObjectiveTrackersTest : public SpineTest {
+class ObjectiveTrackersTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        SpineTest::SetUp();
+        GameSceneTest::SetUp();
         Load(kTrackers);
         Frames(1);
     }

@@ -14,11 +14,11 @@
 #include "game/missions/LookAtTrigger.h"
 #include "game/missions/MakeChildEvent.h"
 #include "game/missions/TriggerEvents.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 
 namespace {
 
@@ -112,10 +112,10 @@ objects:
       - type: Animator
 )";
 
-class TriggerToolkitTest : public SpineTest {
+class TriggerToolkitTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        SpineTest::SetUp();
+        GameSceneTest::SetUp();
         RegisterPhysicsTypes();
         Load(kToolkit);
     }

@@ -2,11 +2,11 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "game/presentation/FadeCall.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 
 namespace {
 
@@ -27,10 +27,10 @@ objects:
         Speed: 2
 )";
 
-class FadingTest : public SpineTest {
+class FadingTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        SpineTest::SetUp();
+        GameSceneTest::SetUp();
         Load(kFader);
         Frames(1);
         fading = Fading::Instance();

@@ -10,11 +10,11 @@
 #include "game/core/InstanceManager.h"
 #include "game/missions/ActivityManager.h"
 #include "game/player/ControllerInputManager.h"
-#include "tests/game/presentation/SpineFixture.h"
+#include "tests/game/presentation/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
-using game::testing::SpineTest;
+using game::testing::GameSceneTest;
 using game::testing::kDt;
 
 namespace {
@@ -114,10 +114,10 @@ struct FakeHealth {
     bool isDestroyed = false;
 };
 
-class UIManagerTest : public SpineTest {
+class UIManagerTest : public GameSceneTest {
 protected:
     void SetUp() override {
-        SpineTest::SetUp();
+        GameSceneTest::SetUp();
         Load(kHud);
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);

@@ -19,9 +19,9 @@ namespace game::testing {
 
 constexpr float kDt = 1.0f / 60;
 
-// One engine with the game's types, in-memory preferences, time scale 1 and the front-end test
-// content (Splash, MainMenu, LevelSelect, Gameplay, City) as the known scenes.
-class SpineTest : public ::testing::Test {
+// Game scenes under test: one engine with the game's types, in-memory preferences, time scale 1
+// and the front-end test content (Splash, MainMenu, LevelSelect, Gameplay, City) as the known scenes.
+class GameSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterGameTypes();
