@@ -74,10 +74,14 @@ Difference Compare(const Recording& a, const Recording& b, double until) {
     return d;
 }
 
+// The device mixes only whole buffers the game has passed, so the last part-buffer of a run may
+// never be written.
+constexpr double kBuffer = 1024.0 / kRate;
+
 void ExpectRecorded(const Recording& r, double seconds) {
     ASSERT_EQ(r.run.code, 0) << r.run.out;
     ASSERT_NE(r.run.out.find("in step with the frames"), std::string::npos) << "no lockstep device:\n" << r.run.out;
-    ASSERT_GE(double(r.rawFrames) / kRate, seconds) << r.run.out;
+    ASSERT_GE(double(r.rawFrames) / kRate, seconds - kBuffer) << r.run.out;
     EXPECT_EQ(r.run.out.find("[warning] Audio"), std::string::npos) << r.run.out;
     EXPECT_EQ(r.run.out.find("[error]"), std::string::npos) << r.run.out;
 }
@@ -87,7 +91,7 @@ TEST(SoundRun, TheMainMenuPlaysMusicThroughoutAndTheMusicBusAtZeroSilencesIt) {
     Recording quiet = Record("menu-quiet", "--scene MainMenu --frames 360 --set-pref MusicVolume=0");
     ExpectRecorded(music, 6.0);
     ExpectRecorded(quiet, 6.0);
-    ASSERT_GE(music.seconds(), 6.0);
+    ASSERT_GE(music.seconds(), 6.0 - 2 * kBuffer);
     for (double t = 0; t < 6.0; t += 0.5) EXPECT_GT(music.Rms(t, t + 0.5), 0.02) << "silence at " << t << " s";
     EXPECT_TRUE(quiet.left.empty()) << "the menu has nothing but music: not one sample sounds";
 }
