@@ -23,6 +23,7 @@
 #include "engine/timeline/TimelineModule.h"
 #include "engine/ui/UIModule.h"
 #include "game/GameModule.h"
+#include "game/frontend/AudioPreferences.h"
 
 namespace app {
 
@@ -44,7 +45,7 @@ void RegisterAllTypes() {
     game::RegisterGameTypes();
 }
 
-void InstallServices(engine::Engine& engine, bool headless) {
+void InstallServices(engine::Engine& engine, bool headless, bool headlessAudio) {
     engine::SceneManager::Install(engine);
     engine::InstallMainThreadQueue(engine);
     engine::ads::AdSdkConfig ads;
@@ -56,7 +57,10 @@ void InstallServices(engine::Engine& engine, bool headless) {
     engine::ads::InstallAdSdk(engine, ads);
     engine::InstallRateDialog(engine, rate);
     engine::InstallInput(engine);
-    engine::InstallAudio(engine, !headless);
+    engine::AudioConfig audio;
+    audio.lockstep = headless && headlessAudio;  // fixed frames run faster than sound: the mix keeps pace
+    engine::InstallAudio(engine, !headless || headlessAudio, audio);
+    game::InstallAudioPreferences(engine);  // the stored bus volumes, followed every frame
     engine::InstallAnimation(engine);
     engine::InstallEffects(engine);
     engine::InstallCamera(engine);

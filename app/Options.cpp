@@ -15,6 +15,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error, int& ex
     int levels = 0;
     std::vector<std::string> prefs;
     cli.add_flag("--headless", o.headless, "no window; fixed 1/60 s frames");
+    cli.add_flag("--audio", o.audio,
+                 "headless: play through SDL's audio device, the mix in step with the frames "
+                 "(record with SDL_AUDIODRIVER=disk)");
     cli.add_option("--scene", o.scene, "start in this scene instead of the splash");
     auto* fr = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
     auto* sec = cli.add_option("--seconds", seconds, "stop after S seconds of unscaled time")->check(CLI::PositiveNumber);

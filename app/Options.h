@@ -11,6 +11,7 @@ constexpr double kMaxSeconds = 1e6;  // --seconds upper bound (11.6 days of game
 // What the command line asked for.
 struct Options {
     bool headless = false;
+    bool audio = false;  // headless: mix through SDL's audio device, in step with the frames
     std::string scene = "Splash";             // first scene
     std::optional<long> frames;               // stop after N frames
     std::optional<double> seconds;            // or after S seconds of unscaled time

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         script = std::move(parsed.script);
     }
 
-    app::InstallServices(engine, opt.headless);
+    app::InstallServices(engine, opt.headless, opt.audio);
     if (script) engine::PlayInputScript(engine, std::move(*script));
     if (!opt.recordFile.empty()) {
         std::string err;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-// Registers AudioClip, AudioSource, AudioListener and the ".wav" loader (content/audio). Idempotent.
+// Registers AudioClip, AudioSource, AudioListener, AudioBus and the clip loaders (".ogg" and ".wav"
+// in content/assets/audio, ".wav" in content/audio). Idempotent.
 void RegisterAudioTypes();
 // The registrars the function above runs (engine/core/TypeRegistrar.h).
 inline constexpr std::string_view kAudioTypes = "Audio";
@@ -17,6 +18,6 @@ inline constexpr std::string_view kAudioTypes = "Audio";
 // silent backend (sources keep time the same way). Once per engine.
 void InstallAudio(Engine& engine, bool wantDevice, AudioConfig config = {});
 // The same with a given device (tests, capture tools); nullptr is the silent backend.
-void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device);
+void InstallAudio(Engine& engine, std::unique_ptr<AudioDevice> device, AudioConfig config = {});
 
 }  // namespace engine

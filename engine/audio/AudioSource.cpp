@@ -50,7 +50,7 @@ void AudioSource::Play() {
     playing_ = !clip->empty();  // an unreadable file is silence (its loader already said so)
     if (!playing_) return;
     audio.Track(this);
-    if (VoiceMixer* m = audio.mixer()) voice_ = m->Start(clip, Params(audio.listenerPose(), audio.volume(), 1, loop));
+    if (VoiceMixer* m = audio.mixer()) voice_ = m->Start(clip, Params(audio.listenerPose(), audio.gain(bus), 1, loop));
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& c, float volumeScale) {
@@ -61,7 +61,7 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& c, float volumeScale) {
     s.clip = c;
     s.volumeScale = volumeScale;
     s.startFrame = Time::frameCount();
-    if (VoiceMixer* m = audio.mixer()) s.voice = m->Start(c, Params(audio.listenerPose(), audio.volume(), volumeScale, false));
+    if (VoiceMixer* m = audio.mixer()) s.voice = m->Start(c, Params(audio.listenerPose(), audio.gain(bus), volumeScale, false));
     shots_.push_back(std::move(s));
     audio.Track(this);
 }
@@ -163,19 +163,21 @@ VoiceParams AudioSource::Params(const ListenerPose& listener, float globalVolume
     return p;
 }
 
-void AudioSource::SyncVoices(VoiceMixer& mixer, const ListenerPose& listener, float globalVolume) {
+void AudioSource::SyncVoices(VoiceMixer& mixer, const ListenerPose& listener, float busGain) {
     TakeTimeWrite();
     if (playing_ && voice_) {
         if (seekPending_) mixer.Seek(voice_, position_);
-        mixer.Set(voice_, Params(listener, globalVolume, 1, loop));
+        mixer.Set(voice_, Params(listener, busGain, 1, loop));
     }
     seekPending_ = false;
     for (auto& s : shots_)
-        if (s.voice) mixer.Set(s.voice, Params(listener, globalVolume, s.volumeScale, false));
+        if (s.voice) mixer.Set(s.voice, Params(listener, busGain, s.volumeScale, false));
 }
 
 namespace {
 const TypeRegistrar registrar(kAudioTypes, "AudioSource", [](TypeRegistry& r) {
+    r.Enum<AudioBus>("AudioBus", {{"Effects", int(AudioBus::Effects)}, {"Music", int(AudioBus::Music)},
+                                  {"Voice", int(AudioBus::Voice)}, {"UI", int(AudioBus::UI)}});
     r.Component<AudioSource>("AudioSource")
             .Field("clip", &AudioSource::clip)
             .Field("volume", &AudioSource::volume)
@@ -187,6 +189,7 @@ const TypeRegistrar registrar(kAudioTypes, "AudioSource", [](TypeRegistry& r) {
             .Field("minDistance", &AudioSource::minDistance)
             .Field("maxDistance", &AudioSource::maxDistance)
             .Field("time", &AudioSource::time)
+            .Field("bus", &AudioSource::bus)
             .Method("Play", &AudioSource::Play)
             .Method("Stop", &AudioSource::Stop)
             .Method("Pause", &AudioSource::Pause)

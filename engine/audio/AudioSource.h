@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/VoiceMixer.h"
 #include "engine/core/Component.h"
@@ -25,6 +26,7 @@ public:
     float minDistance = 1.0f;   // metres within which a 3D sound is at full volume
     float maxDistance = 500.0f; // metres beyond which it fades no further
     float time = 0.0f;          // seconds into the playing clip; writing it seeks
+    AudioBus bus = AudioBus::Effects;  // whose volume (and, for music, ducking) applies
 
     // Plays `clip` from the start, replacing what the source was playing. Does nothing (one
     // warning per source) without a clip or while the source is disabled.
@@ -44,7 +46,7 @@ public:
 
     // Driven by the audio service.
     void AdvanceClock(float dt, long frame);  // start of a frame: dt unscaled seconds
-    void SyncVoices(VoiceMixer& mixer, const ListenerPose& listener, float globalVolume);
+    void SyncVoices(VoiceMixer& mixer, const ListenerPose& listener, float busGain);
     bool needsUpdates() const { return playing_ || !shots_.empty(); }
 
 private:

@@ -11,6 +11,7 @@ public:
     SdlAudioDevice(SDL_AudioDeviceID id, std::unique_ptr<VoiceMixer> mixer, std::string description)
         : id_(id), mixer_(std::move(mixer)), description_(std::move(description)) {}
     ~SdlAudioDevice() override {
+        mixer_->Release();          // a lockstep callback waiting for the game returns at once
         SDL_CloseAudioDevice(id_);  // waits for the callback to return; the mixer outlives it
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -36,6 +37,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(const AudioConfig& config, std
         return nullptr;
     }
     auto mixer = std::make_unique<VoiceMixer>(config.sampleRate);
+    mixer->SetLockstep(config.lockstep);
     SDL_AudioSpec want{}, have{};
     want.freq = mixer->outputRate();
     want.format = AUDIO_F32SYS;
@@ -52,7 +54,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSdl(const AudioConfig& config, std
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     std::string description = std::string("SDL audio device (") + (driver ? driver : "unknown driver") + ", " +
-                              std::to_string(want.freq) + " Hz stereo)";
+                              std::to_string(want.freq) + " Hz stereo" +
+                              (config.lockstep ? ", in step with the frames)" : ")");
     auto device = std::make_unique<SdlAudioDevice>(id, std::move(mixer), std::move(description));
     SDL_PauseAudioDevice(id, 0);
     return device;

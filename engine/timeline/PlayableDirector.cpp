@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -63,6 +64,7 @@ void PlayableDirector::Play() {
     }
     state_ = PlayState::Playing;
     startFrame_ = Time::frameCount();
+    DuckMusic(duckMusic);
     played.Invoke();
     if (!resume && state_ == PlayState::Playing) Advance(0);  // what the first instant shows, shown at once
 }
@@ -83,6 +85,7 @@ void PlayableDirector::Stop() {
     stopping_ = true;
     DestroyGraph();
     state_ = PlayState::Stopped;
+    DuckMusic(false);
     time_ = initialTime;
     lastEvaluated_ = time_;
     jumped_ = true;
@@ -319,6 +322,16 @@ void PlayableDirector::OnDisable() {
 void PlayableDirector::OnDestroy() {
     stopRequested_ = false;
     DestroyGraph();
+    DuckMusic(false);
+}
+
+void PlayableDirector::DuckMusic(bool on) {
+    AudioService* audio = AudioService::Find();
+    if (!audio) return;
+    if (on)
+        audio->RequestDuck(instanceId());
+    else
+        audio->ReleaseDuck(instanceId());
 }
 
 namespace {
@@ -334,6 +347,7 @@ const TypeRegistrar registrar(kTimelineTypes, "PlayableDirector", [](TypeRegistr
         .Field("bindings", &PlayableDirector::bindings)
         .Field("references", &PlayableDirector::references)
         .Field("playOnAwake", &PlayableDirector::playOnAwake)
+        .Field("duckMusic", &PlayableDirector::duckMusic)
         .Field("wrapMode", &PlayableDirector::wrapMode)
         .Field("timeUpdateMode", &PlayableDirector::timeUpdateMode)
         .Field("initialTime", &PlayableDirector::initialTime)

@@ -49,6 +49,7 @@ public:
     DirectorWrapMode wrapMode = DirectorWrapMode::None;
     DirectorUpdateMode timeUpdateMode = DirectorUpdateMode::GameTime;
     float initialTime = 0.0f;  // seconds; where a play from stopped starts
+    bool duckMusic = true;     // while playing or paused, the music bus is turned down (cut-scenes)
     EventList played;   // playback started or resumed
     EventList paused;
     EventList stopped;  // stopped by code, by reaching the end (wrap None) or by being disabled
@@ -83,6 +84,7 @@ public:
     void OnDestroy() override;
 
     void Tick();  // the late-phase advance (the timeline service calls it)
+    void DuckMusic(bool on);
 
 private:
     struct TrackRun {

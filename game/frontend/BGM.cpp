@@ -1,5 +1,6 @@
 #include "game/frontend/BGM.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -12,6 +13,8 @@ using namespace engine;
 
 void BGM::Awake() {
     if (_instance && _instance.get() != this) {
+        // Back in a scene with music: the surviving music plays again if a level had stopped it.
+        if (auto* music = _instance->GetComponent<AudioSource>(); music && music->clip && !music->isPlaying()) music->Play();
         Engine::Current().Destroy(gameObject());
         return;
     }

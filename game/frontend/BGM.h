@@ -3,7 +3,8 @@
 
 namespace game {
 
-// The one music object across scenes: later copies remove themselves at creation.
+// The one music object across scenes: later copies remove themselves at creation, and restart the
+// surviving music when a level's own music had stopped it.
 class BGM : public engine::Component {
 public:
     static BGM* instance() { return _instance.get(); }

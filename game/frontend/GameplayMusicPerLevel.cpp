@@ -6,6 +6,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistrar.h"
 #include "game/GameModule.h"
+#include "game/frontend/BGM.h"
 
 namespace game {
 
@@ -17,6 +18,9 @@ void GameplayMusicPerLevel::PlayThisAudio(engine::AssetRef<engine::AudioClip> cl
     }
     source->clip = std::move(clip);
     source->Play();
+    // The level's music takes over from the menu's surviving music object; a menu brings it back.
+    if (BGM* bgm = BGM::instance(); bgm && bgm->gameObject() != gameObject())
+        if (auto* menuMusic = bgm->GetComponent<engine::AudioSource>()) menuMusic->Stop();
 }
 
 namespace {

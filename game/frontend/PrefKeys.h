@@ -16,6 +16,14 @@ inline constexpr char NewGame[] = "NewGame";          // 1 after the first main-
 inline constexpr char banner[] = "banner";            // top banner: 0 none, 1 standard, 2 smart
 inline constexpr char AdsStatus[] = "AdsStatus";      // flag kept for the ad facade (0 or 1)
 
+// Sound bus volumes in percent, 0..100; absent reads as 100 (full). The settings panel writes
+// them; the audio follows within the frame.
+inline constexpr char MusicVolume[] = "MusicVolume";
+inline constexpr char EffectsVolume[] = "EffectsVolume";
+inline constexpr char VoiceVolume[] = "VoiceVolume";
+inline constexpr char UIVolume[] = "UIVolume";
+inline constexpr std::array<std::string_view, 4> Volumes = {MusicVolume, EffectsVolume, VoiceVolume, UIVolume};
+
 // The fixed keys above; tutorial checkers add one designer-chosen key each.
 inline constexpr std::array<std::string_view, 10> All = {Activity, UnlockLevel, Cash,    Character, Velra,
                                                          EnironmentIndex, TotalLevels, NewGame, banner, AdsStatus};

@@ -21,6 +21,7 @@
 #include "game/player/GroundRays.h"
 #include "game/player/Grounder.h"
 #include "game/player/HeroMode.h"
+#include "game/player/HeroSounds.h"
 #include "game/presentation/CameraManager.h"
 
 namespace game {
@@ -59,6 +60,7 @@ void CharacterController::Start() {
         m_CamFreelook.Reset(cm->PlayerFreeLook());
     }
     m_heroMode.Reset(gameObject()->GetComponentInChildren<HeroMode>(true));
+    m_Sounds.Reset(GetComponent<HeroSounds>());
     if (!m_Grounder) Log::Error("There is No Grounder Assign To this Object");
     InstallGroundRays();  // foot IK then sees the same ground as the ground check
 }
@@ -99,6 +101,10 @@ void CharacterController::Move(Vec3 move, bool jump, float FlyUp, bool Run) {
 
     FlightStep();
     UpdateAnimator(local);
+    if (m_Sounds)
+        m_Sounds->Observe(jumpedThisMove_, m_IsGrounded, Fly(), m_ForwardAmount > 0.7f && Fly(),
+                          m_Rigidbody ? m_Rigidbody->velocity().y : 0.0f);
+    jumpedThisMove_ = false;
 
     if (!Fly()) {
         Quat q = t->rotation();
@@ -136,6 +142,7 @@ void CharacterController::HandleGroundedMovement(bool jump) {
     m_Rigidbody->setVelocity({v.x, m_JumpPower, v.z});
     m_IsGrounded = false;
     m_Animator->applyRootMotion = false;
+    jumpedThisMove_ = true;
 }
 
 void CharacterController::HandleAirborneMovement() {

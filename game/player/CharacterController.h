@@ -22,6 +22,7 @@ namespace game {
 class ControllerInputManager;
 class Grounder;
 class HeroMode;
+class HeroSounds;
 
 // The game's humanoid locomotion for the hero and the AI walkers: ground check, walking and
 // running by root motion or speed, turning, jumps with extra gravity, camera-facing flight,
@@ -79,6 +80,7 @@ public:
     engine::Ref<ControllerInputManager> m_ControllerInput;
     engine::Ref<engine::OrbitCamera> m_CamFreelook;
     bool m_Run = false;
+    engine::Ref<HeroSounds> m_Sounds;  // on the same object, when the hero has movement sounds
 
     bool Fly() const { return fly_; }
     void setFly(bool value) { fly_ = value; }
@@ -100,6 +102,7 @@ private:
     void FlightStep();
     void UpdateAnimator(const engine::Vec3& local);
     bool fly_ = false;
+    bool jumpedThisMove_ = false;
 };
 
 }  // namespace game

@@ -18,8 +18,9 @@ struct RunResult {
     std::string out;  // stdout and stderr together
 };
 
-inline RunResult Quorvalin(const std::string& args) {
-    std::string cmd = std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
+// env: "NAME=value ..." set for this run only.
+inline RunResult Quorvalin(const std::string& args, const std::string& env = "") {
+    std::string cmd = (env.empty() ? "" : env + " ") + std::string(QV_GAME_BINARY) + " " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -25,6 +25,8 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "audio" / "steps");
         fs::create_directories(root_ / "scenes");
+        fs::create_directories(root_ / "assets" / "audio");
+        fs::copy_file(fs::path(QV_SOURCE_DIR) / "content/assets/audio/ui_press.ogg", root_ / "assets/audio/click.ogg");
         Write("audio/steps/grass.wav", test::WavBuilder::Mono16(std::vector<int16_t>(22050, 500)));
         Write("audio/broken.wav", test::WavBuilder().Chunk("fmt ", {1, 0}).Bytes());
         RegisterContentTypes();
@@ -58,6 +60,14 @@ TEST_F(AudioContent, ASceneSourceLoadsItsWavClipAndPlaysOnAwake) {
     EXPECT_FLOAT_EQ(s->volume, 0.3f);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_EQ(Content::Load<AudioClip>("steps/grass"), s->clip) << "loaded once and shared";
+}
+
+TEST_F(AudioContent, OggClipsComeFromTheAssetsAudioFolder) {
+    AudioSource* s = LoadSpeaker("click");
+    ASSERT_TRUE(s->clip);
+    EXPECT_FALSE(s->clip->empty());
+    EXPECT_EQ(s->clip->assetPath(), "click");
+    EXPECT_TRUE(s->isPlaying());
 }
 
 TEST_F(AudioContent, AMalformedWavIsOneWarningNamingTheFileAndPlaysNothing) {

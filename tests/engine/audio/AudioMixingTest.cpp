@@ -115,6 +115,68 @@ TEST_F(DeviceAudio, FinishedVoicesAreReleasedOnTheMainThread) {
     EXPECT_EQ(device->mixer().voiceCount(), 0u);
 }
 
+TEST_F(DeviceAudio, EachBusScalesOnlyItsOwnSourcesUnderTheMasterFromTheFrameItChanges) {
+    AudioService& audio = *engine.GetService<AudioService>();
+    source->bus = AudioBus::Effects;
+    source->Play();
+    auto* music = engine.CreateGameObject("Music")->AddComponent<AudioSource>();
+    music->bus = AudioBus::Music;
+    music->clip = Tone();
+    music->Play();
+    struct Case {
+        AudioBus bus;
+        float volume, master, expectEffects, expectMusic;  // expected levels: each source alone is 0.5
+    } cases[] = {
+        {AudioBus::Music, 0, 1, 0.5f, 0},        {AudioBus::Music, 0.5f, 1, 0.5f, 0.25f},
+        {AudioBus::Effects, 0, 1, 0, 0.5f},      {AudioBus::UI, 0, 1, 0.5f, 0.5f},
+        {AudioBus::Voice, 0, 1, 0.5f, 0.5f},     {AudioBus::Effects, 0.5f, 0.5f, 0.125f, 0.25f},
+        {AudioBus::Music, 2, 1, 0.5f, 0.5f},     // clamped to 1
+    };
+    for (const Case& c : cases) {
+        for (int b = 0; b < kAudioBusCount; ++b) audio.setBusVolume(AudioBus(b), 1);
+        audio.setBusVolume(c.bus, c.volume);
+        audio.setVolume(c.master);
+        engine.Frame(kDt);
+        music->mute = true;
+        engine.Frame(kDt);
+        EXPECT_FLOAT_EQ(Level().first, c.expectEffects) << "bus " << int(c.bus) << " at " << c.volume;
+        music->mute = false;
+        source->mute = true;
+        engine.Frame(kDt);
+        EXPECT_FLOAT_EQ(Level().first, c.expectMusic) << "bus " << int(c.bus) << " at " << c.volume;
+        source->mute = false;
+    }
+}
+
+TEST_F(DeviceAudio, MusicDucksWhileAnyRequestHoldsAndFadesBackWhenTheLastGoes) {
+    AudioService& audio = *engine.GetService<AudioService>();
+    source->bus = AudioBus::Music;
+    source->loop = true;  // the clock runs past the tone's second
+    source->Play();
+    auto* effect = engine.CreateGameObject("Effect")->AddComponent<AudioSource>();
+    effect->clip = Tone();
+    audio.RequestDuck(1);
+    audio.RequestDuck(2);
+    audio.RequestDuck(1);  // the same requester again: still one request
+    for (int i = 0; i < 12; ++i) engine.Frame(kDt);  // 0.2 s of the 0.4 s fade
+    EXPECT_NEAR(audio.duckLevel(), 1 - 0.7f * 0.5f, 1e-3) << "halfway down";
+    for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+    EXPECT_FLOAT_EQ(Level().first, 0.5f * 0.3f) << "down to the ducked volume";
+    effect->Play();
+    source->mute = true;
+    engine.Frame(kDt);
+    EXPECT_FLOAT_EQ(Level().first, 0.5f) << "effects are not ducked";
+    source->mute = false;
+    effect->Stop();
+
+    audio.ReleaseDuck(1);
+    for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+    EXPECT_TRUE(audio.ducked()) << "the other request still holds";
+    audio.ReleaseDuck(2);
+    for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+    EXPECT_FLOAT_EQ(Level().first, 0.5f);
+}
+
 TEST_F(DeviceAudio, ASecondListenerIsReportedOnce) {
     LogCapture log;
     engine.CreateGameObject("Other")->AddComponent<AudioListener>();

@@ -141,3 +141,24 @@ TEST(VoiceMixer, MixingOnAnotherThreadWhileVoicesComeAndGo) {
 
 }  // namespace
 }  // namespace engine
+
+TEST(VoiceMixer, InLockstepTheDeviceNeverMixesPastTheGameNorTheGameRunsAheadOfIt) {
+    engine::VoiceMixer m(48000);
+    m.SetLockstep(true);
+    constexpr int kBlock = 1024;
+    std::atomic<bool> stop{false};
+    std::thread device([&] {
+        std::vector<float> out(2 * kBlock);
+        while (!stop) m.Mix(out.data(), kBlock);
+    });
+    for (uint64_t frame = 1; frame <= 120; ++frame) {
+        const uint64_t allowed = frame * 800;  // 1/60 s at 48 kHz
+        ASSERT_TRUE(m.AllowAndWait(allowed));
+        const uint64_t mixed = m.framesMixed();
+        EXPECT_GT(mixed + kBlock, allowed) << "the game ran ahead of the device";
+        EXPECT_LE(mixed, allowed) << "the device mixed ahead of the game";
+    }
+    stop = true;
+    m.Release();  // the device thread's wait ends at once
+    device.join();
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestKit.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -171,4 +173,30 @@ TEST(PlayableDirector, ReferencesNameSceneObjectsForClips) {
     LogCapture log;
     EXPECT_EQ(s.director->ResolveReference("Nowhere"), nullptr);
     EXPECT_TRUE(log.Contains("[warning] PlayableDirector on 'Cutscene' has no reference named 'Nowhere'"));
+}
+
+TEST(PlayableDirector, ThePlayingOrPausedDirectorDucksTheMusicUntilItStopsOrGoes) {
+    DirectorScene s;
+    InstallAudio(s.engine, nullptr);
+    AudioService& audio = *s.engine.GetService<AudioService>();
+    s.asset->duration = 2;
+    s.director->Play();
+    EXPECT_TRUE(audio.ducked());
+    s.director->Pause();
+    EXPECT_TRUE(audio.ducked()) << "a paused cut-scene still holds the music down";
+    s.director->Play();
+    s.Seconds(2.1f);
+    EXPECT_FALSE(audio.ducked()) << "reaching the end lets go";
+
+    s.director->Play();
+    s.engine.Destroy(s.root);
+    s.Frames(1);
+    EXPECT_FALSE(audio.ducked()) << "a destroyed director lets go";
+
+    DirectorScene quiet;
+    InstallAudio(quiet.engine, nullptr);
+    quiet.director->duckMusic = false;
+    quiet.asset->duration = 2;
+    quiet.director->Play();
+    EXPECT_FALSE(quiet.engine.GetService<AudioService>()->ducked());
 }
