@@ -27,6 +27,10 @@ struct ContentState {
     fs::path root = QV_CONTENT_DIR;
     std::vector<FileLoaderEntry> loaders;
     std::map<std::string, std::shared_ptr<Asset>> cache;  // by "kind:path"
+    // Keys of YAML assets whose load has begun and not yet succeeded at the outermost level:
+    // an asset is cached before its fields are read, so assets may name each other in a cycle
+    // (two AI states whose transitions lead to each other); a failure uncaches what it began.
+    std::vector<std::string> loading;
 };
 
 ContentState& State() {
@@ -137,7 +141,7 @@ void Content::ClearAssetCache() {
 }
 
 static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::string& path, const TypeInfo* expected,
-                                            std::string& err) {
+                                            const std::string& key, std::string& err) {
     yaml::Node doc;
     try {
         doc = yaml::LoadFile(file.string());
@@ -161,6 +165,8 @@ static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::str
     std::shared_ptr<Asset> asset = type->makeAsset();
     asset->setAssetPath(path);
     asset->setTypeInfo(type);
+    State().cache[key] = asset;
+    State().loading.push_back(key);
     // Fields go through the same rules as scene fields; assets cannot reference scene objects.
     try {
         SceneBuilder b(nullptr, file.string(), nullptr);
@@ -174,7 +180,7 @@ static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::str
             }
             if (f->type->kind == FieldKind::ObjectRef || f->type->kind == FieldKind::EventList)
                 return fail(it->first, typeName + "." + key + ": an asset cannot refer to scene objects");
-            b.SetAssetField(f->address(static_cast<Object*>(asset.get())), f->type, it->second, typeName + "." + key);
+            b.SetAssetField(*f, f->address(static_cast<Object*>(asset.get())), it->second, typeName + "." + key);
         }
     } catch (const LoadError& e) {
         err = e.what();
@@ -210,8 +216,14 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
         p->setTypeInfo(TypeRegistry::Get().Find(typeid(Prefab)));
         result = p;
     } else if (fs::path yamlFile = root() / "assets" / (path + ".yaml"); fs::exists(yamlFile)) {
-        result = LoadYamlAsset(yamlFile, path, expected, err);
-        if (!result) return nullptr;
+        size_t began = st.loading.size();
+        result = LoadYamlAsset(yamlFile, path, expected, key, err);
+        if (!result) {
+            for (size_t i = began; i < st.loading.size(); ++i) st.cache.erase(st.loading[i]);
+            st.loading.resize(began);
+            return nullptr;
+        }
+        if (began == 0) st.loading.clear();
     } else {
         bool fileType = false;
         for (auto& l : st.loaders) {
