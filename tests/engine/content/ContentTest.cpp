@@ -16,9 +16,17 @@ public:
     std::vector<std::string> Names;
 };
 
+// A min/max pair, as designers give ranges.
+struct ProbeBand {
+    float min = 0;
+    float max = 1;
+};
+
 class Probe : public Component {
 public:
     int Count = 0;
+    float Aim = 0;    // 0..1
+    ProbeBand Band;   // both ends within 0..10
     std::string Label;
     Ref<Transform> Target;
     Ref<Probe> Other;
@@ -35,8 +43,13 @@ void RegisterProbe() {
     RegisterContentTypes();
     auto& r = TypeRegistry::Get();
     r.Asset<ProbeSettings>("ProbeSettings").Field("Speed", &ProbeSettings::Speed).Field("Names", &ProbeSettings::Names);
+    r.Record<ProbeBand>("ProbeBand").Field("min", &ProbeBand::min).Field("max", &ProbeBand::max);
     r.Component<Probe>("Probe")
         .Field("Count", &Probe::Count)
+        .Field("Aim", &Probe::Aim)
+        .Range({0, 1})
+        .Field("Band", &Probe::Band)
+        .Range({0, 10})
         .Field("Label", &Probe::Label)
         .Field("Target", &Probe::Target)
         .Field("Other", &Probe::Other)
@@ -119,7 +132,14 @@ TEST_F(ContentLoader, ErrorsNameFileLineColumnAndWhatWasExpected) {
          "bad.yaml:5:19: Probe.Settings: no asset 'probes/slow' (looked for assets/probes/slow.yaml)"},
         {"objects:\n  - name: A\n    prefab: barrel\n", "bad.yaml:3:13: no prefab 'barrel' in"},
         {"objects:\n  - name: [unclosed\n", "bad.yaml:2:20: a [ or { is never closed"},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        Aim: 1.5\n",
+         "bad.yaml:5:14: Probe.Aim: 1.5 is outside its range 0 .. 1"},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        Band: {min: -1, max: 2}\n",
+         "bad.yaml:5:15: Probe.Band.min: -1 is outside its range 0 .. 10"},
     };
+    // The ends of a range are inside it.
+    EXPECT_EQ(LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n        Aim: 1\n        Band: {min: 0, max: 10}\n"),
+              "(loaded)");
     // A one-argument method with empty parentheses takes its value from the sender.
     EXPECT_EQ(LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n        OnFire:\n          - A:Probe.Add()\n"), "(loaded)");
     for (const Case& c : cases) {

@@ -87,6 +87,38 @@ TEST_F(Guard, OverridingTheRouteMidWaitReleasesItAndHeadsForTheNewFirstWaypoint)
     EXPECT_FALSE(ai->Stay) << "a zero wait ends on the next frame";
 }
 
+TEST_F(Guard, SeesTheHeroAheadChasesItAndCatchesIt) {
+    LoadGuardScene(kRoute);
+    hero->transform()->setPosition({0, 0, 8});
+    auto chase = Content::Load<AIState>("ai/states/chase");
+    auto caught = Content::Load<AIState>("ai/states/caught");
+    ASSERT_TRUE(RunUntil([&] { return ai->CurrentState == chase; }, 30)) << "seen within the cone at 8 m";
+    EXPECT_NE(ai->target.get(), hero->transform()) << "the chase action first runs on the next tick";
+    Frames(1);
+    EXPECT_EQ(ai->target.get(), hero->transform());
+    EXPECT_FALSE(ai->Stay);
+    ASSERT_TRUE(RunUntil([&] { return ai->CurrentState == caught; }, 600))
+        << "caught; guard at " << math::ToString(guard->transform()->position());
+    float d = glm::length(guard->transform()->position() - hero->transform()->position());
+    EXPECT_LT(d, 1.2f);
+    Frames(2);
+    EXPECT_TRUE(ai->SingleReaction) << "the catch reaction ran once";
+    auto next = ai->m_Animator->GetNextAnimatorStateInfo(0);
+    EXPECT_TRUE(next.IsName("Caught") || ai->m_Animator->GetCurrentAnimatorStateInfo(0).IsName("Caught"));
+}
+
+TEST_F(Guard, ADetectionStateTurnsTheGuardToTheHeroAboutTheVerticalOnly) {
+    LoadGuardScene(kRoute);
+    hero->transform()->setPosition({8, 0, 0});  // to its right, outside the cone
+    Frames(2);
+    ai->setEnabled(false);
+    ai->m_Animator->Play("Detect", 0);
+    Frames(40);
+    Vec3 f = guard->transform()->forward();
+    EXPECT_GT(f.x, 0.9f) << math::ToString(f);
+    EXPECT_NEAR(f.y, 0, 1e-3f);
+}
+
 // A route set up wrong fails only that guard: one error line at the guard's place in the file.
 TEST_F(Guard, ARouteSetUpWrongFailsOnlyThatGuard) {
     struct Case {
