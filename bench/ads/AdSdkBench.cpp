@@ -1,11 +1,13 @@
-// Main-thread cost of the ad SDK stand-in's calls, against a floor: one post to the main-thread
-// queue (a lock and a push). Target: a request or a show under 50 µs on the main thread.
+// Main-thread cost of the ad SDK stand-in's calls. Floor (an ingredient, not the same work): one
+// post to the main-thread queue (a lock and a push), the least a call that hands work to the
+// SDK's thread costs; interleaved with each measured call in the same run. Target: a request or a
+// show under 50 µs on the main thread.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/common/Interleaved.h"
 #include "engine/ads/AdFormats.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Engine.h"
@@ -16,15 +18,6 @@ using namespace engine::ads;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double g_floorNs = 0;  // per call, set by the floor benchmark, which runs first
-
-void Report(benchmark::State& state, double totalNs, int64_t calls) {
-    double per = totalNs / double(calls);
-    state.counters["us_per_call"] = per / 1e3;
-    if (g_floorNs > 0) state.counters["x_floor"] = per / g_floorNs;
-}
-
 AdSdkConfig Instant() {
     AdSdkConfig c;
     c.loadLatency = 0;
@@ -34,88 +27,74 @@ AdSdkConfig Instant() {
     return c;
 }
 
-void BM_Floor_MainThreadPost(benchmark::State& state) {
-    Engine engine;
-    MainThreadQueue& q = MainThreadQueue::Of(engine);
-    int64_t n = 0;
-    auto start = Clock::now();
-    for (auto _ : state) {
-        q.Post([] {});
-        if (++n % 1024 == 0) q.Drain();
+// One post, timed; the queue is drained outside the timing every 256 posts.
+struct PostFloor {
+    MainThreadQueue& q;
+    int n = 0;
+    double operator()() {
+        const double ns = bench::TimeNs([&] { q.Post([] {}); });
+        if (++n % 256 == 0) q.Drain();
+        return ns;
     }
-    g_floorNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / double(n);
-    state.counters["us_per_call"] = g_floorNs / 1e3;
-}
-BENCHMARK(BM_Floor_MainThreadPost);
+};
 
-// Make an interstitial and ask for it; answers are delivered between timed batches.
-void BM_InterstitialRequest(benchmark::State& state) {
+// Make an interstitial and ask for it; answers are delivered between timed calls.
+void BM_InterstitialRequest_FloorIngredientMainThreadPost(benchmark::State& state) {
     Engine engine;
     InstallAdSdk(engine, Instant());
+    PostFloor floor{MainThreadQueue::Of(engine)};
     std::vector<std::unique_ptr<InterstitialAd>> ads;
-    double ns = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        auto ad = std::make_unique<InterstitialAd>("unit-interstitial");
-        ad->OnAdLoaded() += [] {};
-        ad->LoadAd(AdRequest().AddKeyword("game"));
-        ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    int n = 0;
+    bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
+        std::unique_ptr<InterstitialAd> ad;
+        const double ns = bench::TimeNs([&] {
+            ad = std::make_unique<InterstitialAd>("unit-interstitial");
+            ad->OnAdLoaded() += [] {};
+            ad->LoadAd(AdRequest().AddKeyword("game"));
+        });
         ads.push_back(std::move(ad));
         if (++n % 256 == 0) {
-            state.PauseTiming();
             engine.Frame(1.0f / 60);
             ads.clear();
-            state.ResumeTiming();
         }
-    }
-    Report(state, ns, n);
+        return ns;
+    });
 }
-BENCHMARK(BM_InterstitialRequest);
+BENCHMARK(BM_InterstitialRequest_FloorIngredientMainThreadPost);
 
 // Show a loaded interstitial; loading it and closing it happen outside the timed call.
-void BM_InterstitialShow(benchmark::State& state) {
+void BM_InterstitialShow_FloorIngredientMainThreadPost(benchmark::State& state) {
     Engine engine;
     InstallAdSdk(engine, Instant());
     AdSdk& sdk = AdSdk::Of(engine);
-    double ns = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    PostFloor floor{MainThreadQueue::Of(engine)};
+    bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
         InterstitialAd ad("unit-interstitial");
         ad.LoadAd({});
         engine.Frame(1.0f / 60);
-        state.ResumeTiming();
-        auto t0 = Clock::now();
-        bool shown = ad.Show();
-        ns += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
-        ++n;
-        state.PauseTiming();
+        bool shown = false;
+        const double ns = bench::TimeNs([&] { shown = ad.Show(); });
         if (!shown) state.SkipWithError("not shown");
         engine.Frame(1.0f / 60);
         sdk.CloseFullScreenAd();
         engine.Frame(1.0f / 60);
-        state.ResumeTiming();
-    }
-    Report(state, ns, n);
+        return ns;
+    });
 }
-BENCHMARK(BM_InterstitialShow)->Iterations(2000);
+BENCHMARK(BM_InterstitialShow_FloorIngredientMainThreadPost)->Iterations(2000);
 
-// The SDK's fixed share of every frame when nothing is due.
-void BM_IdleFrameAdvance(benchmark::State& state) {
+// The SDK's fixed share of every frame when nothing is due. Floor (the same work less the SDK):
+// a frame of an engine without it.
+void BM_IdleFrameAdvance_FloorFrameWithoutSdk(benchmark::State& state) {
+    Engine bare;
     Engine engine;
     InstallAdSdk(engine, Instant());
     BannerView banner("unit-banner", AdSize::Banner(), AdPosition::Top);
     banner.LoadAd({});
     engine.Frame(1.0f / 60);
-    int64_t n = 0;
-    auto start = Clock::now();
-    for (auto _ : state) {
-        engine.Frame(1.0f / 60);
-        ++n;
-    }
-    Report(state, std::chrono::duration<double, std::nano>(Clock::now() - start).count(), n);
+    bench::Interleaved(state, 64, "us_per_frame", 1e3, [&] { bare.Frame(1.0f / 60); },
+                       [&] { engine.Frame(1.0f / 60); });
 }
-BENCHMARK(BM_IdleFrameAdvance);
+BENCHMARK(BM_IdleFrameAdvance_FloorFrameWithoutSdk);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // One animation phase for 100 humanoids of 20 bones: two layers (the upper one masked to the
 // arms), damped float parameters driving locomotion transitions, periodic cross-fades, and a
-// look-at IK on each. The floor writes the same 2000 bone rotations from precomputed values.
+// look-at IK on each. Floor (an ingredient, the least any animation costs): writing the same 2000
+// bone rotations from precomputed values, interleaved frame by frame in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
+
+#include "bench/common/Interleaved.h"
 
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
@@ -134,34 +137,35 @@ struct Crowd {
     }
 };
 
-void Floor_WriteBoneRotations(benchmark::State& state) {
-    Engine engine;
+// 2000 bare bone transforms (no components: they cost the crowd's frame nothing), in the crowd's
+// own engine.
+struct BoneWrites {
     std::vector<Transform*> bones;
-    for (int h = 0; h < kHumanoids; ++h) {
-        Transform* root = engine.CreateGameObject("H")->transform();
-        for (int b = 0; b < kBoneCount; ++b) bones.push_back(engine.CreateGameObject("B", root)->transform());
-    }
     std::vector<Quat> poses;
-    for (int i = 0; i < 64; ++i) poses.push_back(math::Euler({float(i), float(i) * 0.5f, 0}));
     size_t frame = 0;
-    for (auto _ : state) {
+    explicit BoneWrites(Engine& engine) {
+        for (int h = 0; h < kHumanoids; ++h) {
+            Transform* root = engine.CreateGameObject("H")->transform();
+            for (int b = 0; b < kBoneCount; ++b) bones.push_back(engine.CreateGameObject("B", root)->transform());
+        }
+        for (int i = 0; i < 64; ++i) poses.push_back(math::Euler({float(i), float(i) * 0.5f, 0}));
+    }
+    void Step() {
         for (size_t i = 0; i < bones.size(); ++i) bones[i]->setLocalRotation(poses[(i + frame) & 63]);
         ++frame;
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kHumanoids * kBoneCount);
-}
-BENCHMARK(Floor_WriteBoneRotations)->Unit(benchmark::kMicrosecond);
+};
 
-void Animate_100Humanoids(benchmark::State& state) {
+void Animate_100Humanoids_FloorIngredientBoneWrites(benchmark::State& state) {
     Log::SetStdout(false);
     Crowd crowd;
+    BoneWrites floor(crowd.engine);
     long frame = 0;
     for (int i = 0; i < 120; ++i) crowd.Step(frame++);  // past the first binds and fades
-    for (auto _ : state) crowd.Step(frame++);
-    state.SetItemsProcessed(state.iterations() * kHumanoids * kBoneCount);
+    bench::Interleaved(state, 1, "us_per_frame", 1e3, [&] { floor.Step(); }, [&] { crowd.Step(frame++); });
     Log::SetStdout(true);
 }
-BENCHMARK(Animate_100Humanoids)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Animate_100Humanoids_FloorIngredientBoneWrites)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

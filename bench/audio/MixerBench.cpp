@@ -1,8 +1,11 @@
-// The device callback's cost: mixing 32 playing voices into one 1024-frame buffer, against a floor
-// that only converts and adds the same samples (no resampling, gains or locking).
+// The device callback's cost: mixing 32 playing voices into one 1024-frame buffer. Floor (an
+// ingredient): only converting and adding the same samples (no resampling, gains or locking),
+// interleaved buffer by buffer in the same run.
 #include <benchmark/benchmark.h>
 
 #include <vector>
+
+#include "bench/common/Interleaved.h"
 
 #include "engine/audio/VoiceMixer.h"
 
@@ -18,11 +21,12 @@ std::shared_ptr<engine::AudioClip> Noise(int rate) {
     return engine::AudioClip::FromSamples("noise", 1, rate, std::move(s));
 }
 
-void Floor_ConvertAndAdd(benchmark::State& state) {
-    auto clip = Noise(48000);
-    std::vector<float> out(2 * kFrames);
+// The floor's work for one buffer.
+struct ConvertAndAdd {
+    std::shared_ptr<engine::AudioClip> clip = Noise(48000);
+    std::vector<float> out = std::vector<float>(2 * kFrames);
     size_t offset = 0;
-    for (auto _ : state) {
+    void Run() {
         std::fill(out.begin(), out.end(), 0.0f);
         for (int v = 0; v < kVoices; ++v) {
             const int16_t* d = clip->data() + offset;
@@ -35,11 +39,9 @@ void Floor_ConvertAndAdd(benchmark::State& state) {
         offset = (offset + kFrames) % (clip->samples() - kFrames);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * kVoices * kFrames);
-}
-BENCHMARK(Floor_ConvertAndAdd);
+};
 
-void Mix_32Voices(benchmark::State& state) {
+void Mix_32Voices_FloorIngredientConvertAndAdd(benchmark::State& state) {
     engine::VoiceMixer mixer(48000);
     auto clip = Noise(int(state.range(0)));
     engine::VoiceParams p;
@@ -48,12 +50,13 @@ void Mix_32Voices(benchmark::State& state) {
     p.gainRight = 0.3f;
     for (int v = 0; v < kVoices; ++v) mixer.Start(clip, p, v * 0.01);
     std::vector<float> out(2 * kFrames);
-    for (auto _ : state) {
-        mixer.Mix(out.data(), kFrames);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kVoices * kFrames);
+    ConvertAndAdd floor;
+    bench::Interleaved(state, 8, "us_per_buffer", 1e3, [&] { floor.Run(); },
+                       [&] {
+                           mixer.Mix(out.data(), kFrames);
+                           benchmark::DoNotOptimize(out.data());
+                       });
 }
-BENCHMARK(Mix_32Voices)->Arg(48000)->Arg(44100);  // same rate, and resampled
+BENCHMARK(Mix_32Voices_FloorIngredientConvertAndAdd)->Arg(48000)->Arg(44100);  // same rate, and resampled
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The whole game headless on one thread: the bot plays level 0 (and 1) from the gameplay scene's load to
 // its complete panel and the credit button. Counters: game seconds played per iteration and the
 // ratio of game time to wall time ("x_realtime"; the target is 200 and more on one core), and
-// the process's peak resident memory so far ("peak_MB"; under 200).
+// the process's peak resident memory so far ("peak_MB"; under 200). No floor: the figures are
+// absolute (game time over wall time, memory), there is no lesser game to compare with.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

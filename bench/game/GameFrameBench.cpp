@@ -1,8 +1,10 @@
-// The game manager's frame list against a plain loop over std::function of the same size.
+// The game manager's frame list. Floor (the same work without the list's bookkeeping): a plain
+// loop over std::function of the same size, interleaved in the same run. Target: within 1.3x.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 
+#include "bench/common/Interleaved.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameModule.h"
@@ -16,14 +18,6 @@ namespace {
 constexpr int kTicks = 10000;
 volatile int g_sink = 0;
 
-void BM_FunctionLoopFloor(benchmark::State& state) {
-    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
-    for (auto _ : state)
-        for (auto& f : fns) f();
-    state.SetItemsProcessed(state.iterations() * kTicks);
-}
-BENCHMARK(BM_FunctionLoopFloor);
-
 class Ticker : public Component, public IUpdateOptimizer {
 public:
     void AddUpdate() override {}
@@ -32,7 +26,7 @@ public:
 };
 
 
-void BM_GameManagerFrameList(benchmark::State& state) {
+void BM_GameManagerFrameList_FloorFunctionLoop(benchmark::State& state) {
     Log::SetStdout(false);
     Engine engine;
     RegisterGameTypes();
@@ -42,10 +36,15 @@ void BM_GameManagerFrameList(benchmark::State& state) {
     std::vector<Ticker*> ts;
     for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
     for (auto* t : ts) gm->AddTick(t, t);
-    for (auto _ : state) gm->Update();
-    state.SetItemsProcessed(state.iterations() * kTicks);
+    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    bench::Interleaved(
+        state, 4, "us_per_10k", 1e3,
+        [&] {
+            for (auto& f : fns) f();
+        },
+        [&] { gm->Update(); });
     Log::SetStdout(true);
 }
-BENCHMARK(BM_GameManagerFrameList);
+BENCHMARK(BM_GameManagerFrameList_FloorFunctionLoop);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // CharacterController.Move for 100 heroes (ground rays, obstacle ray, animator parameters, IK
-// weight), against a floor of the same ray casts made raw through Physics::Raycast.
+// weight). Floor (an ingredient): the same ray casts made raw through Physics::Raycast,
+// interleaved with the moves in the same run.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/Interleaved.h"
 #include <memory>
 #include <vector>
 
@@ -52,32 +54,25 @@ World& Shared() {
     return w;
 }
 
-void BM_Move100Heroes(benchmark::State& state) {
-    World& w = Shared();
-    for (auto _ : state)
-        for (CharacterController* c : w.heroes) c->Move({0.3f, 0, 0.5f}, false, 0, false);
-    state.SetItemsProcessed(state.iterations() * kHeroes);
-}
-BENCHMARK(BM_Move100Heroes)->Unit(benchmark::kMicrosecond);
-
 // The rays one Move casts: every ground-check offset, then the forward obstacle ray.
-void BM_RawRaysOf100Heroes(benchmark::State& state) {
-    World& w = Shared();
+struct RawRays {
     struct Ray {
         Vec3 origin, dir;
         float length;
         uint32_t mask;
     };
     std::vector<Ray> rays;
-    for (CharacterController* c : w.heroes) {
-        Transform* t = c->transform();
-        const Vec3 p = t->position();
-        for (const Vec3& o : c->m_Grounder->GroundCheckOffset)
-            rays.push_back({Vec3(p.x, p.y + c->m_GroundCheckDistance, p.z) + t->rotation() * o, {0, -1, 0},
-                            c->m_GroundCheckDistance + c->m_GroundCheckDistanceOffset, c->GroundMask});
-        rays.push_back({p + Vec3(0, c->ForwarCastHeight, 0), t->forward(), c->ForwarCastDistance, c->ForwardMask});
+    explicit RawRays(const World& w) {
+        for (CharacterController* c : w.heroes) {
+            Transform* t = c->transform();
+            const Vec3 p = t->position();
+            for (const Vec3& o : c->m_Grounder->GroundCheckOffset)
+                rays.push_back({Vec3(p.x, p.y + c->m_GroundCheckDistance, p.z) + t->rotation() * o, {0, -1, 0},
+                                c->m_GroundCheckDistance + c->m_GroundCheckDistanceOffset, c->GroundMask});
+            rays.push_back({p + Vec3(0, c->ForwarCastHeight, 0), t->forward(), c->ForwarCastDistance, c->ForwardMask});
+        }
     }
-    for (auto _ : state) {
+    void Cast() const {
         int hits = 0;
         for (const Ray& r : rays) {
             RaycastHit hit;
@@ -85,9 +80,17 @@ void BM_RawRaysOf100Heroes(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(hits);
     }
-    state.SetItemsProcessed(state.iterations() * kHeroes);
-    state.counters["rays"] = double(rays.size());
+};
+
+void BM_Move100Heroes_FloorIngredientRawRays(benchmark::State& state) {
+    World& w = Shared();
+    RawRays raw(w);
+    bench::Interleaved(state, 1, "us_per_100", 1e3, [&] { raw.Cast(); },
+                       [&] {
+                           for (CharacterController* c : w.heroes) c->Move({0.3f, 0, 0.5f}, false, 0, false);
+                       });
+    state.counters["rays"] = double(raw.rays.size());
 }
-BENCHMARK(BM_RawRaysOf100Heroes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Move100Heroes_FloorIngredientRawRays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

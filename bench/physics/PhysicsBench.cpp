@@ -1,18 +1,20 @@
-// Physics costs on a generated city of 200 static boxes, each against raw Bullet on a twin world
-// built the same way (same shapes, margins, broadphase and insertion order): Raycast against
-// btCollisionWorld::rayTest, OverlapSphere against btCollisionWorld::contactTest, and a step of
-// 100 walking capsules against btDiscreteDynamicsWorld::stepSimulation. Each result reports
-// its time per call and, after its floor has run, x_floor (its time over the floor's).
+// Physics costs on a generated city of 205 static boxes, each against raw Bullet on a twin world
+// built the same way (same shapes, margins, friction, broadphase and insertion order), the two
+// interleaved in the same run: Raycast against btCollisionWorld::rayTest, OverlapSphere against
+// btCollisionWorld::contactTest, and a step of 100 walking capsules against
+// btDiscreteDynamicsWorld::stepSimulation. All three floors are the same work done by Bullet
+// alone; each result reports its time per call and x_floor (its time over the floor's).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/common/Interleaved.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -38,11 +40,16 @@ struct BoxSpec {
     Vec3 centre, size;
 };
 
-// The ground and two buildings per block: 201 boxes.
+// The ground, a wall round its edge (walkers that wandered off the edge fell for ever, and the
+// step then timed falling bodies, not walkers) and two buildings per block: 205 boxes.
 std::vector<BoxSpec> City() {
     std::vector<BoxSpec> boxes;
     const float size = kBlocks * (kBlock + kStreet) + kStreet;
     boxes.push_back({{size / 2, -0.5f, size / 2}, {size, 1, size}});
+    boxes.push_back({{size / 2, 1.5f, -0.5f}, {size + 2, 3, 1}});
+    boxes.push_back({{size / 2, 1.5f, size + 0.5f}, {size + 2, 3, 1}});
+    boxes.push_back({{-0.5f, 1.5f, size / 2}, {1, 3, size}});
+    boxes.push_back({{size + 0.5f, 1.5f, size / 2}, {1, 3, size}});
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> height(8, 30);
     for (int bx = 0; bx < kBlocks; ++bx)
@@ -92,6 +99,10 @@ std::vector<Vec3> SphereCentres() {
 }
 
 btVector3 Bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+// Bullet multiplies the two bodies' friction; sqrt(0.6) on each gives the engine's default 0.6 per
+// contact (Bullet's own default, 0.5 each, would make 0.25: a different simulation).
+const float kRawFriction = std::sqrt(0.6f);
 
 // Our engine with the city as static BoxColliders.
 struct OurCity {
@@ -150,6 +161,7 @@ struct RawCity {
             obj->setCollisionShape(shape.get());
             obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(b.centre)));
             obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            obj->setFriction(kRawFriction);
             obj->forceActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(obj.get(), 1, -1);
             shapes.push_back(std::move(shape));
@@ -167,6 +179,7 @@ struct RawCity {
                 auto body = std::make_unique<btRigidBody>(info);
                 body->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(StreetPoint(rng, 1.0f))));
                 body->setAngularFactor(btVector3(0, 0, 0));
+                body->setFriction(kRawFriction);
                 world.addRigidBody(body.get(), 1, -1);
                 capsules.push_back(body.get());
                 shapes.push_back(std::move(shape));
@@ -181,27 +194,6 @@ struct RawCity {
     }
 };
 
-// Runs the floor and ours alternately, a block of calls each, so that both see the same load on
-// the machine; reports each one's time per call and x_floor = ours / floor.
-template <class Floor, class Ours>
-void Paired(benchmark::State& state, int block, const char* unit, double unitNs, Floor floor, Ours ours) {
-    using Clock = std::chrono::steady_clock;
-    double floorNs = 0, oursNs = 0;
-    long calls = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < block; ++i) floor();
-        auto t1 = Clock::now();
-        for (int i = 0; i < block; ++i) ours();
-        auto t2 = Clock::now();
-        floorNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        oursNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
-        calls += block;
-    }
-    state.counters[std::string("floor_") + unit] = floorNs / double(calls) / unitNs;
-    state.counters[unit] = oursNs / double(calls) / unitNs;
-    state.counters["x_floor"] = oursNs / floorNs;
-}
 
 // Walkers change heading now and then, so the bodies stay awake as the game's characters do.
 Vec3 WalkVelocity(int walker, long step) {
@@ -217,7 +209,7 @@ void BM_Raycast(benchmark::State& state) {
     auto rays = Rays();
     size_t i = 0, j = 0, hits = 0, rawHits = 0;
     RaycastHit hit;
-    Paired(
+    bench::Interleaved(
         state, 64, "ns_per_ray", 1,
         [&] {
             const Ray& r = rays[i++ % rays.size()];
@@ -257,7 +249,7 @@ void BM_OverlapSphere(benchmark::State& state) {
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     size_t i = 0, j = 0, found = 0, rawFound = 0;
-    Paired(
+    bench::Interleaved(
         state, 64, "ns_per_query", 1,
         [&] {
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(centres[i++ % centres.size()])));
@@ -282,7 +274,7 @@ void Step(benchmark::State& state, bool footTriggers) {
     OurCity ours(true, footTriggers);
     PhysicsWorld& world = ours.world();
     long rawStep = 0, ourStep = 0;
-    Paired(
+    bench::Interleaved(
         state, 1, "us_per_step", 1e3,
         [&] {
             for (size_t k = 0; k < raw.capsules.size(); ++k) {
@@ -303,6 +295,14 @@ void Step(benchmark::State& state, bool footTriggers) {
             world.Step(0.02f);
             ++ourStep;
         });
+    int rawFell = 0, ourFell = 0;
+    for (btRigidBody* b : raw.capsules) rawFell += b->getWorldTransform().getOrigin().y() < 0.5f;
+    for (Rigidbody* rb : ours.capsules) ourFell += rb->transform()->position().y < 0.5f;
+    // Walkers that left the ground make the two worlds simulate different things.
+    if (rawFell + ourFell > 0)
+        state.SkipWithError(("walkers below the ground: " + std::to_string(ourFell) + " of ours, " +
+                             std::to_string(rawFell) + " of Bullet's")
+                                .c_str());
 }
 
 void BM_Step100Capsules(benchmark::State& state) { Step(state, false); }

@@ -1,16 +1,24 @@
 // Save-file speed and memory: the default record through the file format and back, decoding
-// valid files of growing size, and rejecting hostile megabytes. Each benchmark measures its floor
-// right before and after its own timing (the machine's load changes) and reports its time as a
-// multiple of it (x_floor); decoders also report their peak heap use per input byte
+// valid files of growing size, rejecting hostile megabytes, and writing the save file to disk.
+// Each benchmark runs its floor interleaved with its own work (bench/common/Interleaved.h) and
+// reports its time as a multiple of it (x_floor); the name says what the floor is: an ingredient
+// (copying the record or the bytes, the least the work can cost) or the same work done bare (one
+// write and fsync of the same bytes). Decoders also report their peak heap use per input byte
 // (peak_per_byte), counted by a replaced operator new in one run outside the timing.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
+#include "bench/common/Interleaved.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/DataDir.h"
 #include "engine/serialization/Nrbf.h"
 #include "game/frontend/GameDataGraph.h"
+#include "game/frontend/SaveLoadData.h"
 #include "tests/fuzz/CountingNew.h"
 #include "tests/fuzz/NrbfStreams.h"
 
@@ -21,44 +29,10 @@ namespace {
 
 constexpr size_t kMiB = 1u << 20;
 
-double NowNs() {
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// Runs floor and work interleaved, `block` calls each; counters "us", "floor_us", x_floor.
+void Run(benchmark::State& state, int block, const std::function<void()>& floor, const std::function<void()>& work) {
+    bench::Interleaved(state, block, "us", 1e3, floor, work);
 }
-
-// ns per call of fn, over about 20 ms.
-double TimePerCall(const std::function<void()>& fn) {
-    fn();
-    size_t calls = 0;
-    const double start = NowNs();
-    double now = start;
-    while (now - start < 2e7) {
-        for (int i = 0; i < 8; ++i) fn();
-        calls += 8;
-        now = NowNs();
-    }
-    return (now - start) / double(calls);
-}
-
-// Times the benchmark's loop between two measurements of its floor.
-class Timed {
-public:
-    Timed(benchmark::State& state, std::function<void()> floor) : state_(state), floor_(std::move(floor)) {
-        floorNs_ = TimePerCall(floor_);
-        start_ = NowNs();
-    }
-    ~Timed() {
-        const double perIter = (NowNs() - start_) / double(state_.iterations());
-        const double floorNs = (floorNs_ + TimePerCall(floor_)) / 2;
-        state_.counters["us"] = perIter / 1e3;
-        state_.counters["floor_us"] = floorNs / 1e3;
-        state_.counters["x_floor"] = perIter / floorNs;
-    }
-
-private:
-    benchmark::State& state_;
-    std::function<void()> floor_;
-    double floorNs_ = 0, start_ = 0;
-};
 
 // Floor of the record benchmarks: copying the default record in memory.
 std::function<void()> CopyRecord() {
@@ -100,41 +74,38 @@ std::vector<uint8_t> FileOfSize(size_t bytes) { return nrbf::Encode(GameDataToGr
 
 // ---- the default record ---------------------------------------------------------------------
 
-void BM_EncodeDecodeDefaultRecord(benchmark::State& state) {
+void BM_EncodeDecodeDefaultRecord_FloorIngredientCopyRecord(benchmark::State& state) {
     const GameData d;
     std::string error;
-    Timed timed(state, CopyRecord());
-    for (auto _ : state) {
+    Run(state, 16, CopyRecord(), [&] {
         const std::vector<uint8_t> bytes = nrbf::Encode(GameDataToGraph(d));
         nrbf::Graph g;
         if (!nrbf::Decode(bytes, g, error)) state.SkipWithError(error.c_str());
         GameData back;
         if (GameDataFromGraph(g, back, error) != GraphRead::Ok) state.SkipWithError(error.c_str());
         benchmark::DoNotOptimize(back);
-    }
+    });
 }
-BENCHMARK(BM_EncodeDecodeDefaultRecord);
+BENCHMARK(BM_EncodeDecodeDefaultRecord_FloorIngredientCopyRecord);
 
-void BM_EncodeDefaultRecord(benchmark::State& state) {
+void BM_EncodeDefaultRecord_FloorIngredientCopyRecord(benchmark::State& state) {
     const GameData d;
-    Timed timed(state, CopyRecord());
-    for (auto _ : state) benchmark::DoNotOptimize(nrbf::Encode(GameDataToGraph(d)));
+    Run(state, 16, CopyRecord(), [&] { benchmark::DoNotOptimize(nrbf::Encode(GameDataToGraph(d))); });
 }
-BENCHMARK(BM_EncodeDefaultRecord);
+BENCHMARK(BM_EncodeDefaultRecord_FloorIngredientCopyRecord);
 
-void BM_DecodeDefaultRecord(benchmark::State& state) {
+void BM_DecodeDefaultRecord_FloorIngredientCopyRecord(benchmark::State& state) {
     const std::vector<uint8_t> bytes = nrbf::Encode(GameDataToGraph(GameData()));
     std::string error;
-    Timed timed(state, CopyRecord());
-    for (auto _ : state) {
+    Run(state, 16, CopyRecord(), [&] {
         nrbf::Graph g;
         nrbf::Decode(bytes, g, error);
         GameData back;
         GameDataFromGraph(g, back, error);
         benchmark::DoNotOptimize(back);
-    }
+    });
 }
-BENCHMARK(BM_DecodeDefaultRecord);
+BENCHMARK(BM_DecodeDefaultRecord_FloorIngredientCopyRecord);
 
 // ---- valid files of growing size ------------------------------------------------------------
 
@@ -152,18 +123,15 @@ void DecodeValid(benchmark::State& state, bool map) {
         }
     };
     const size_t peak = PeakHeap(load);
-    {
-        Timed timed(state, CopyBytes(bytes.size()));
-        for (auto _ : state) load();
-    }
-    state.counters["ns_per_byte"] = state.counters["us"] * 1e3 / double(bytes.size());
+    Run(state, 1, CopyBytes(bytes.size()), load);
+    state.counters["ns_per_byte"] = double(state.counters["us"]) * 1e3 / double(bytes.size());
     state.counters["peak_per_byte"] = double(peak) / double(bytes.size());
     state.counters["file_KiB"] = double(bytes.size()) / 1024;
 }
-void BM_DecodeValidFile(benchmark::State& state) { DecodeValid(state, false); }
-void BM_LoadValidFile(benchmark::State& state) { DecodeValid(state, true); }
-BENCHMARK(BM_DecodeValidFile)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadValidFile)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+void BM_DecodeValidFile_FloorIngredientCopyBytes(benchmark::State& state) { DecodeValid(state, false); }
+void BM_LoadValidFile_FloorIngredientCopyBytes(benchmark::State& state) { DecodeValid(state, true); }
+BENCHMARK(BM_DecodeValidFile_FloorIngredientCopyBytes)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadValidFile_FloorIngredientCopyBytes)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // ---- hostile megabytes ----------------------------------------------------------------------
 
@@ -174,29 +142,55 @@ void RejectHostile(benchmark::State& state, const std::vector<uint8_t>& bytes) {
         if (nrbf::Decode(bytes, g, error)) state.SkipWithError("a hostile stream was accepted");
     };
     const size_t peak = PeakHeap(reject);
-    {
-        Timed timed(state, CopyBytes(bytes.size()));
-        for (auto _ : state) reject();
-    }
+    Run(state, 1, CopyBytes(bytes.size()), reject);
     state.counters["peak_per_byte"] = double(peak) / double(bytes.size());
     state.counters["peak_KiB"] = double(peak) / 1024;
     state.SetLabel(error.substr(0, 60));
 }
-void BM_RejectNestedHugeArrays(benchmark::State& s) { RejectHostile(s, nrbf_streams::NestedArrays(kMiB, 1 << 22)); }
-void BM_RejectDeepNesting(benchmark::State& s) { RejectHostile(s, nrbf_streams::NestedArrays(kMiB, 2)); }
-void BM_RejectRepeatedMetadata(benchmark::State& s) { RejectHostile(s, nrbf_streams::RepeatedMetadata(kMiB)); }
-void BM_RejectNullRuns(benchmark::State& s) { RejectHostile(s, nrbf_streams::NullRuns(kMiB)); }
-void BM_RejectHugeString(benchmark::State& s) { RejectHostile(s, nrbf_streams::HugeString(kMiB)); }
-void BM_RejectTruncatedValidFile(benchmark::State& s) {
+void BM_RejectNestedHugeArrays_FloorIngredientCopyBytes(benchmark::State& s) { RejectHostile(s, nrbf_streams::NestedArrays(kMiB, 1 << 22)); }
+void BM_RejectDeepNesting_FloorIngredientCopyBytes(benchmark::State& s) { RejectHostile(s, nrbf_streams::NestedArrays(kMiB, 2)); }
+void BM_RejectRepeatedMetadata_FloorIngredientCopyBytes(benchmark::State& s) { RejectHostile(s, nrbf_streams::RepeatedMetadata(kMiB)); }
+void BM_RejectNullRuns_FloorIngredientCopyBytes(benchmark::State& s) { RejectHostile(s, nrbf_streams::NullRuns(kMiB)); }
+void BM_RejectHugeString_FloorIngredientCopyBytes(benchmark::State& s) { RejectHostile(s, nrbf_streams::HugeString(kMiB)); }
+void BM_RejectTruncatedValidFile_FloorIngredientCopyBytes(benchmark::State& s) {
     std::vector<uint8_t> bytes = FileOfSize(kMiB);
     bytes.resize(bytes.size() - 1);  // everything decodes until the very last byte
     RejectHostile(s, bytes);
 }
-BENCHMARK(BM_RejectNestedHugeArrays)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RejectDeepNesting)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RejectRepeatedMetadata)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RejectNullRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RejectHugeString)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RejectTruncatedValidFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectNestedHugeArrays_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectDeepNesting_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectRepeatedMetadata_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectNullRuns_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectHugeString_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RejectTruncatedValidFile_FloorIngredientCopyBytes)->Unit(benchmark::kMillisecond);
+
+// ---- the save file on disk ------------------------------------------------------------------
+
+// Saving the default record to the data directory (encode, temporary file, fsync, rename, fsync of
+// the directory) against one write and fsync of the same bytes to a file beside it: the same
+// bytes made durable, without the atomic replacement.
+void BM_SaveFileWrite_FloorWriteAndFsync(benchmark::State& state) {
+    Engine engine;
+    const auto dir = std::filesystem::temp_directory_path() / ("qv-savebench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    DataDir::Set(dir.string());
+    const GameData d;
+    const std::vector<uint8_t> bytes = nrbf::Encode(GameDataToGraph(d));
+    const std::string bare = (dir / "bare.bin").string();
+    bool saved = true;
+    Run(
+        state, 1,
+        [&] {
+            const int fd = ::open(bare.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0)
+                state.SkipWithError("the bare write failed");
+            if (fd >= 0) ::close(fd);
+        },
+        [&] { saved = SaveLoadData::SaveData(d) && saved; });
+    if (!saved) state.SkipWithError("the save failed");
+    state.counters["file_bytes"] = double(bytes.size());
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveFileWrite_FloorWriteAndFsync)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A cut-scene of 20 tracks (activation, signal and custom mixed tracks, 4 eased clips each),
-// evaluated once per frame. The floor is the bare work of the same evaluation: every clip's weight
-// and local time summed in a plain loop.
+// evaluated once per frame. Floor (an ingredient, the bare arithmetic of the same evaluation):
+// every clip's weight and local time summed in a plain loop, interleaved frame by frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/common/Interleaved.h"
 #include <cmath>
 #include <memory>
 
@@ -83,26 +84,26 @@ struct CutScene {
 };
 }  // namespace
 
-// One frame of a playing cut-scene: the director advances 1/60 s and evaluates every track.
-static void BM_Timeline20TracksPerFrame(benchmark::State& state) {
-    Log::SetStdout(false);
-    CutScene s;
-    for (auto _ : state) s.director->Tick();
-    if (!s.director->isPlaying()) state.SkipWithError("the director stopped");
-    state.counters["tracks"] = 20;
-}
-BENCHMARK(BM_Timeline20TracksPerFrame);
-
-// Floor: the same 80 clip weights and local times at a moving time, summed in a plain loop.
-static void BM_Floor_ClipWeights(benchmark::State& state) {
-    auto asset = MakeTimeline();
+// The same 80 clip weights and local times at a moving time, summed in a plain loop.
+struct ClipWeights {
+    std::shared_ptr<TimelineAsset> asset = MakeTimeline();
     double t = 0;
-    for (auto _ : state) {
+    void Step() {
         t = std::fmod(t + 1.0 / 60.0, kDuration);
         float sum = 0;
         for (auto& track : asset->tracks)
             for (auto& clip : track.clips) sum += clip.WeightAt(t) + float(clip.LocalTime(t));
         benchmark::DoNotOptimize(sum);
     }
+};
+
+// One frame of a playing cut-scene: the director advances 1/60 s and evaluates every track.
+static void BM_Timeline20TracksPerFrame_FloorIngredientClipWeights(benchmark::State& state) {
+    Log::SetStdout(false);
+    CutScene s;
+    ClipWeights floor;
+    bench::Interleaved(state, 8, "us_per_frame", 1e3, [&] { floor.Step(); }, [&] { s.director->Tick(); });
+    if (!s.director->isPlaying()) state.SkipWithError("the director stopped");
+    state.counters["tracks"] = 20;
 }
-BENCHMARK(BM_Floor_ClipWeights);
+BENCHMARK(BM_Timeline20TracksPerFrame_FloorIngredientClipWeights);

@@ -1,8 +1,8 @@
-// 10,000 running tweens advanced for one frame. Floor: the same out-quad ease and lerp written
+// 10,000 running tweens advanced for one frame. Floor (an ingredient, interleaved): the same out-quad ease and lerp written
 // into a packed array of 10,000 positions. Target: under 1 ms per frame.
 #include <vector>
 
-#include "BenchFloor.h"
+#include "bench/common/Interleaved.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Tween.h"
@@ -10,23 +10,20 @@
 
 using namespace engine;
 using namespace engine::ui;
-using namespace uibench;
 
 namespace {
 
 constexpr int kTweens = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
-double g_floorNs = 0;
-
-void BM_Floor_PackedEaseAndLerp(benchmark::State& state) {
+// The same ease and lerp over a packed array: the floor (an ingredient).
+struct PackedEaseAndLerp {
     struct T {
         Vec3 from, to, value;
         double elapsed;
         float duration;
     };
-    std::vector<T> ts(kTweens, T{Vec3(0.0f), Vec3(1, 2, 3), Vec3(0.0f), 0, 1e6f});
-    Stopwatch sw;
-    for (auto _ : state) {
+    std::vector<T> ts = std::vector<T>(kTweens, T{Vec3(0.0f), Vec3(1, 2, 3), Vec3(0.0f), 0, 1e6f});
+    void Step() {
         for (T& t : ts) {
             t.elapsed += kFrame;
             const float p = float(t.elapsed / t.duration);
@@ -35,13 +32,10 @@ void BM_Floor_PackedEaseAndLerp(benchmark::State& state) {
         benchmark::DoNotOptimize(ts.data());
         benchmark::ClobberMemory();
     }
-    g_floorNs = sw.Ns() / double(state.iterations());
-    state.counters["ms_per_frame"] = g_floorNs / 1e6;
-}
-BENCHMARK(BM_Floor_PackedEaseAndLerp);
+};
 
 // The engine frame with only the tween runner installed: 10,000 objects, one endless tween each.
-void BM_EngineFrame10kTweens(benchmark::State& state) {
+void BM_EngineFrame10kTweens_FloorIngredientPackedEase(benchmark::State& state) {
     Engine engine;
     InstallTweens(engine);
     const bool world = state.range(0) == 1, fade = state.range(0) == 2;
@@ -59,11 +53,10 @@ void BM_EngineFrame10kTweens(benchmark::State& state) {
             Tweens::MoveLocal(*go->transform(), {1, 2, 3}, 2.0f, s);
     }
     engine.Frame(kFrame);
-    Stopwatch sw;
-    for (auto _ : state) engine.Frame(kFrame);
-    Report(state, sw, g_floorNs);
+    PackedEaseAndLerp floor;
+    bench::Interleaved(state, 1, "ms_per_frame", 1e6, [&] { floor.Step(); }, [&] { engine.Frame(kFrame); });
     state.counters["running"] = double(TweenRunner::Current().runningCount());
 }
-BENCHMARK(BM_EngineFrame10kTweens)->Arg(0)->Arg(1)->Arg(2)->ArgName("local0_worldUnderParent1_groupFade2");
+BENCHMARK(BM_EngineFrame10kTweens_FloorIngredientPackedEase)->Arg(0)->Arg(1)->Arg(2)->ArgName("local0_worldUnderParent1_groupFade2");
 
 }  // namespace

@@ -1,9 +1,9 @@
 // 500 widgets under nested canvas groups: layout, opacity resolution and one pointer hit test per
-// frame. Floor: the same rectangle and alpha arithmetic over a packed array of 500 records plus a
+// frame. Floor (an ingredient, interleaved): the same rectangle and alpha arithmetic over a packed array of 500 records plus a
 // back-to-front containment scan, with no engine objects. Target: under 0.2 ms per frame.
 #include <vector>
 
-#include "BenchFloor.h"
+#include "bench/common/Interleaved.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputModule.h"
 #include "engine/platform/Screen.h"
@@ -18,15 +18,14 @@
 
 using namespace engine;
 using namespace engine::ui;
-using namespace uibench;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kPanels = 10, kRowsPerPanel = 5, kWidgetsPerRow = 8;  // 10 + 50 + 400 widgets, + 40 labels
-double g_floorNs = 0;
-
-void BM_Floor_PackedRectsAndAlpha(benchmark::State& state) {
+// The same rectangle and alpha arithmetic over packed records, then the containment scan: the
+// floor (an ingredient).
+struct PackedRectsAndAlpha {
     struct Rec {
         int parent;
         Vec2 anchorMin, anchorMax, pivot, pos, size;
@@ -35,19 +34,20 @@ void BM_Floor_PackedRectsAndAlpha(benchmark::State& state) {
         float alpha;
     };
     std::vector<Rec> recs;
-    for (int p = 0; p < kPanels; ++p) {
-        int panel = int(recs.size());
-        recs.push_back({-1, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}, 0.9f, {}, 1});
-        for (int r = 0; r < kRowsPerPanel; ++r) {
-            int row = int(recs.size());
-            recs.push_back({panel, {0, 0.2f * r}, {1, 0.2f * (r + 1)}, {0.5f, 0.5f}, {0, 0}, {0, 0}, 0.8f, {}, 1});
-            for (int w = 0; w < kWidgetsPerRow + 1; ++w)
-                recs.push_back({row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {w * 20.0f, 0}, {18, 18}, 1, {}, 1});
+    const UIRect screen{{0, 0}, {1280, 720}};
+    PackedRectsAndAlpha() {
+        for (int p = 0; p < kPanels; ++p) {
+            int panel = int(recs.size());
+            recs.push_back({-1, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}, 0.9f, {}, 1});
+            for (int r = 0; r < kRowsPerPanel; ++r) {
+                int row = int(recs.size());
+                recs.push_back({panel, {0, 0.2f * r}, {1, 0.2f * (r + 1)}, {0.5f, 0.5f}, {0, 0}, {0, 0}, 0.8f, {}, 1});
+                for (int w = 0; w < kWidgetsPerRow + 1; ++w)
+                    recs.push_back({row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {w * 20.0f, 0}, {18, 18}, 1, {}, 1});
+            }
         }
     }
-    const UIRect screen{{0, 0}, {1280, 720}};
-    Stopwatch sw;
-    for (auto _ : state) {
+    void Step() {
         for (Rec& r : recs) {
             const UIRect& pr = r.parent < 0 ? screen : recs[size_t(r.parent)].rect;
             const float pa = r.parent < 0 ? 1.0f : recs[size_t(r.parent)].alpha;
@@ -62,11 +62,7 @@ void BM_Floor_PackedRectsAndAlpha(benchmark::State& state) {
         benchmark::DoNotOptimize(hit);
         benchmark::ClobberMemory();
     }
-    g_floorNs = sw.Ns() / double(state.iterations());
-    state.counters["ms_per_frame"] = g_floorNs / 1e6;
-    state.counters["records"] = double(recs.size());
-}
-BENCHMARK(BM_Floor_PackedRectsAndAlpha);
+};
 
 void BuildHud(Engine& engine) {
     GameObject* root = engine.CreateGameObject("HUD");
@@ -102,36 +98,35 @@ void BuildHud(Engine& engine) {
     }
 }
 
-void BM_Layout500Widgets(benchmark::State& state) {
+void BM_Layout500Widgets_FloorIngredientPackedRects(benchmark::State& state) {
     Engine engine;
     Screen::SetSize(1280, 720);
     InstallUI(engine);
     BuildHud(engine);
     UISystem& ui = *engine.GetService<UISystem>();
     ui.Layout();
-    Stopwatch sw;
-    for (auto _ : state) {
-        ui.Layout();
-        benchmark::DoNotOptimize(ui.HitTest({3, 3}));
-    }
-    Report(state, sw, g_floorNs);
+    PackedRectsAndAlpha floor;
+    bench::Interleaved(state, 4, "ms_per_frame", 1e6, [&] { floor.Step(); },
+                       [&] {
+                           ui.Layout();
+                           benchmark::DoNotOptimize(ui.HitTest({3, 3}));
+                       });
     state.counters["widgets"] = double(ui.nodeCount());
     state.counters["drawn"] = double(ui.drawList().size());
 }
-BENCHMARK(BM_Layout500Widgets);
+BENCHMARK(BM_Layout500Widgets_FloorIngredientPackedRects);
 
 // The whole engine frame: input sampling, the pointer pass (with its own layout) and the late layout.
-void BM_EngineFrame500Widgets(benchmark::State& state) {
+void BM_EngineFrame500Widgets_FloorIngredientPackedRects(benchmark::State& state) {
     Engine engine;
     Screen::SetSize(1280, 720);
     InstallInput(engine);
     InstallUI(engine);
     BuildHud(engine);
     engine.Frame(kFrame);
-    Stopwatch sw;
-    for (auto _ : state) engine.Frame(kFrame);
-    Report(state, sw, g_floorNs);
+    PackedRectsAndAlpha floor;
+    bench::Interleaved(state, 4, "ms_per_frame", 1e6, [&] { floor.Step(); }, [&] { engine.Frame(kFrame); });
 }
-BENCHMARK(BM_EngineFrame500Widgets);
+BENCHMARK(BM_EngineFrame500Widgets_FloorIngredientPackedRects);
 
 }  // namespace

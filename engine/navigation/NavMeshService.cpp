@@ -1,606 +1,141 @@
+// One engine's navmesh: baking it from the loaded scenes' static geometry (or loading it from
+// the cache), and baking again when the scenes change. The crowd is in NavMeshCrowd.cpp, path
+// queries in NavMeshQueries.cpp.
 #include "engine/navigation/NavMeshService.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
-#include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <cstring>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBakeSettings.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/navigation/NavMeshCache.h"
-#include "engine/navigation/PolyAreas.h"
 #include "engine/navigation/StaticGeometrySource.h"
-#include "engine/navigation/SurfaceSampler.h"
+#include "internal/NavMeshServiceImpl.h"
 
 namespace engine {
+
+using namespace navigation_detail;
+
 namespace {
 
 constexpr int kQueryNodes = 8192;
-constexpr int kMaxPathPolys = 4096;
 constexpr int kInitialCrowd = 64;
-constexpr float kResume = 0.1f;      // metres of margin around the final braking stretch
-constexpr float kArriveSlack = 1e-4f; // metres short of the stopping point that count as there
-constexpr float kZero = 1e-3f;       // metres: remaining distances below this read 0
-constexpr float kMoved = 1e-4f;      // metres: transform moves below this are our own rounding
-const float kPathExtents[3] = {2.0f, 4.0f, 2.0f};
-
-struct NavDeleter { void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); } };
-struct QueryDeleter { void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); } };
-struct CrowdDeleter { void operator()(dtCrowd* p) const { dtFreeCrowd(p); } };
-
-void ToF(const Vec3& v, float* out) {
-    out[0] = v.x;
-    out[1] = v.y;
-    out[2] = v.z;
-}
-Vec3 FromF(const float* p) { return Vec3(p[0], p[1], p[2]); }
-
-std::string AgentName(const NavMeshAgent& a) {
-    return a.gameObject() ? a.gameObject()->transform()->Path() : std::string("?");
-}
 
 }  // namespace
 
-struct NavMeshService::Impl {
-    Engine& engine;
-    std::unique_ptr<dtNavMesh, NavDeleter> nav;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-    int crowdCapacity = 0;
-    float crowdRadius = 0;
-    std::vector<int> filterMasks;  // crowd filter slot -> area mask
-    float areaCost[NavArea::kCount];
-    SurfaceSampler surface;
-    NavMeshBuildSettings settings;
-    std::filesystem::path cacheDir;
-    std::vector<Ref<NavMeshAgent>> agents;
-    std::vector<int> sceneHandles;
-    bool scenesSeen = false;
-    bool autoBaked = false;
-    bool warnedNoMesh = false;
-    bool warnedFilters = false;
-
-    explicit Impl(Engine& e) : engine(e) { std::fill(std::begin(areaCost), std::end(areaCost), 1.0f); }
-
-    float SurfaceY(const float* p) const {
-        const float window = settings.maxClimb + 2 * settings.cellHeight + settings.detailSampleMaxError;
-        return surface.HeightNear(p[0], p[2], p[1], window);
+bool NavMeshService::Impl::Install(const NavMeshData& data, std::string& error) {
+    std::unique_ptr<dtNavMesh, NavDeleter> mesh(dtAllocNavMesh());
+    dtNavMeshParams p;
+    std::memset(&p, 0, sizeof(p));
+    ToF(data.origin, p.orig);
+    p.tileWidth = p.tileHeight = data.tileWidth;
+    p.maxTiles = data.maxTiles;
+    p.maxPolys = data.maxPolysPerTile;
+    if (!mesh || dtStatusFailed(mesh->init(&p))) {
+        error = "the navmesh grid is invalid";
+        return false;
     }
-    Vec3 OnSurface(const float* p) const { return Vec3(p[0], SurfaceY(p), p[2]); }
-
-    void SetupFilter(dtQueryFilter& f, int mask) const {
-        f.setIncludeFlags(static_cast<unsigned short>(unsigned(mask) & 0xffffu));
-        f.setExcludeFlags(0);
-        for (int a = 0; a < NavArea::kCount; ++a)
-            if (unsigned char ra = RecastAreaOf(a)) f.setAreaCost(ra, areaCost[a]);
-    }
-
-    int FilterSlot(int mask) {
-        for (size_t i = 0; i < filterMasks.size(); ++i)
-            if (filterMasks[i] == mask) return int(i);
-        if (int(filterMasks.size()) >= DT_CROWD_MAX_QUERY_FILTER_TYPE) {
-            if (!warnedFilters) Log::Warning("NavMeshAgent: more than 16 different area masks; extra ones walk all areas");
-            warnedFilters = true;
-            return 0;
-        }
-        filterMasks.push_back(mask);
-        if (crowd) SetupFilter(*crowd->getEditableFilter(int(filterMasks.size()) - 1), mask);
-        return int(filterMasks.size()) - 1;
-    }
-
-    const dtQueryFilter* AgentFilter(const NavMeshAgent& a) {
-        return crowd->getFilter(FilterSlot(a.areaMask));
-    }
-
-    // ---- navmesh ---------------------------------------------------------------------------
-
-    bool Install(const NavMeshData& data, std::string& error) {
-        std::unique_ptr<dtNavMesh, NavDeleter> mesh(dtAllocNavMesh());
-        dtNavMeshParams p;
-        std::memset(&p, 0, sizeof(p));
-        ToF(data.origin, p.orig);
-        p.tileWidth = p.tileHeight = data.tileWidth;
-        p.maxTiles = data.maxTiles;
-        p.maxPolys = data.maxPolysPerTile;
-        if (!mesh || dtStatusFailed(mesh->init(&p))) {
-            error = "the navmesh grid is invalid";
+    for (auto& t : data.tiles) {
+        auto* bytes = static_cast<unsigned char*>(dtAlloc(int(t.bytes.size()), DT_ALLOC_PERM));
+        if (!bytes) {
+            error = "out of memory";
             return false;
         }
-        for (auto& t : data.tiles) {
-            auto* bytes = static_cast<unsigned char*>(dtAlloc(int(t.bytes.size()), DT_ALLOC_PERM));
-            if (!bytes) {
-                error = "out of memory";
-                return false;
-            }
-            std::memcpy(bytes, t.bytes.data(), t.bytes.size());
-            if (dtStatusFailed(mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(bytes);
-                error = "tile " + std::to_string(t.x) + "," + std::to_string(t.y) + " was rejected";
-                return false;
-            }
-        }
-        std::unique_ptr<dtNavMeshQuery, QueryDeleter> q(dtAllocNavMeshQuery());
-        if (!q || dtStatusFailed(q->init(mesh.get(), kQueryNodes))) {
-            error = "out of memory for path queries";
+        std::memcpy(bytes, t.bytes.data(), t.bytes.size());
+        if (dtStatusFailed(mesh->addTile(bytes, int(t.bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(bytes);
+            error = "tile " + std::to_string(t.x) + "," + std::to_string(t.y) + " was rejected";
             return false;
         }
-        DropCrowd();
-        nav = std::move(mesh);
-        query = std::move(q);
-        return true;
     }
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> q(dtAllocNavMeshQuery());
+    if (!q || dtStatusFailed(q->init(mesh.get(), kQueryNodes))) {
+        error = "out of memory for path queries";
+        return false;
+    }
+    DropCrowd();
+    nav = std::move(mesh);
+    query = std::move(q);
+    return true;
+}
 
-    NavMeshBakeResult Bake(const NavGeometry& input, const NavMeshBuildSettings& s) {
-        NavMeshBakeResult r;
-        if (std::string e = s.Validate(); !e.empty()) {
-            r.error = e;
-            Log::Warning("navmesh bake: " + e);
+NavMeshBakeResult NavMeshService::Impl::Bake(const NavGeometry& input, const NavMeshBuildSettings& s) {
+    NavMeshBakeResult r;
+    if (std::string e = s.Validate(); !e.empty()) {
+        r.error = e;
+        Log::Warning("navmesh bake: " + e);
+        return r;
+    }
+    assert(input.areas.size() * 3 == input.indices.size() && "one area per triangle");
+    NavGeometry cleaned;
+    const NavGeometry* g = &input;
+    if (input.CountInvalid() > 0) {
+        cleaned = input;
+        const size_t dropped = cleaned.RemoveInvalid();
+        Log::Warning("navmesh bake: " + std::to_string(dropped) +
+                     " triangles with bad indices or non-finite corners skipped");
+        g = &cleaned;
+    }
+    r.key = NavMeshCache::Key(*g, s);
+    NavMeshData data;
+    std::string err;
+    if (!cacheDir.empty()) {
+        const auto file = NavMeshCache::FileFor(cacheDir, r.key).string();
+        auto c = NavMeshCache::Load(cacheDir, r.key);
+        if (c.status == NavMeshCache::Status::Loaded && !Install(c.data, err)) {
+            c.status = NavMeshCache::Status::Damaged;
+            c.problem = err;
+        }
+        if (c.status == NavMeshCache::Status::Loaded) {
+            r.fromCache = true;
+            data = std::move(c.data);
+        } else if (c.status == NavMeshCache::Status::Damaged) {
+            Log::Warning("navmesh cache " + file + " is damaged (" + c.problem + "); baking again");
+        }
+    }
+    if (!r.fromCache) {
+        auto b = NavMeshBuilder::Build(*g, s);
+        if (!b.ok) {
+            r.error = b.error;
+            Log::Warning("navmesh bake failed: " + b.error);
             return r;
         }
-        assert(input.areas.size() * 3 == input.indices.size() && "one area per triangle");
-        NavGeometry cleaned;
-        const NavGeometry* g = &input;
-        if (input.CountInvalid() > 0) {
-            cleaned = input;
-            const size_t dropped = cleaned.RemoveInvalid();
-            Log::Warning("navmesh bake: " + std::to_string(dropped) +
-                         " triangles with bad indices or non-finite corners skipped");
-            g = &cleaned;
-        }
-        r.key = NavMeshCache::Key(*g, s);
-        NavMeshData data;
-        std::string err;
-        if (!cacheDir.empty()) {
-            const auto file = NavMeshCache::FileFor(cacheDir, r.key).string();
-            auto c = NavMeshCache::Load(cacheDir, r.key);
-            if (c.status == NavMeshCache::Status::Loaded && !Install(c.data, err)) {
-                c.status = NavMeshCache::Status::Damaged;
-                c.problem = err;
-            }
-            if (c.status == NavMeshCache::Status::Loaded) {
-                r.fromCache = true;
-                data = std::move(c.data);
-            } else if (c.status == NavMeshCache::Status::Damaged) {
-                Log::Warning("navmesh cache " + file + " is damaged (" + c.problem + "); baking again");
-            }
-        }
-        if (!r.fromCache) {
-            auto b = NavMeshBuilder::Build(*g, s);
-            if (!b.ok) {
-                r.error = b.error;
-                Log::Warning("navmesh bake failed: " + b.error);
-                return r;
-            }
-            data = std::move(b.data);
-            if (data.empty()) {
-                ClearMesh();
-                settings = s;
-                r.ok = true;
-                Log::Warning("navmesh bake: no walkable geometry; agents are not on the navmesh");
-                warnedNoMesh = true;
-                return r;
-            }
-            if (!Install(data, err)) {
-                r.error = err;
-                Log::Warning("navmesh bake failed: " + err);
-                return r;
-            }
-            if (!cacheDir.empty() && !NavMeshCache::Save(cacheDir, r.key, data, &err))
-                Log::Warning("navmesh cache: " + err);
-        }
-        settings = s;
-        surface.Build(*g, s.maxSlope);
-        warnedNoMesh = false;
-        r.ok = true;
-        r.tiles = int(data.tiles.size());
-        r.polygons = data.polygonCount;
-        Log::Info("navmesh " + std::string(r.fromCache ? "loaded from cache" : "baked") + ": " + std::to_string(r.tiles) +
-                  (r.tiles == 1 ? " tile, " : " tiles, ") + std::to_string(r.polygons) + " polygons");
-        BuildCrowd(std::max(kInitialCrowd, crowdCapacity));
-        return r;
-    }
-
-    void ClearMesh() {
-        DropCrowd();
-        query.reset();
-        nav.reset();
-        surface.Clear();
-    }
-
-    // ---- crowd -----------------------------------------------------------------------------
-
-    void DropCrowd() {
-        for (auto& a : agents)
-            if (a) a->crowdIndex_ = -1;
-        crowd.reset();
-    }
-
-    float MaxAgentRadius() const {
-        float r = 1.0f;
-        for (auto& a : agents)
-            if (a) r = std::max(r, a->radius);
-        return r;
-    }
-
-    void BuildCrowd(int capacity) {
-        // Remember where placed agents are, then add them to a fresh crowd.
-        std::vector<std::pair<NavMeshAgent*, Vec3>> placed;
-        for (auto& a : agents)
-            if (a && a->crowdIndex_ >= 0 && crowd) placed.emplace_back(a.get(), FromF(crowd->getAgent(a->crowdIndex_)->npos));
-        DropCrowd();
-        if (!nav) return;
-        crowd.reset(dtAllocCrowd());
-        crowdRadius = MaxAgentRadius();
-        if (!crowd || !crowd->init(capacity, crowdRadius, nav.get())) {
-            crowd.reset();
-            Log::Error("navmesh: out of memory for " + std::to_string(capacity) + " agents");
-            return;
-        }
-        crowdCapacity = capacity;
-        dtObstacleAvoidanceParams p;
-        std::memcpy(&p, crowd->getObstacleAvoidanceParams(0), sizeof(p));
-        const unsigned char levels[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};  // divs, rings, depth
-        for (int i = 0; i < 4; ++i) {
-            p.velBias = 0.5f;
-            p.horizTime = 1.0f;  // seconds ahead that walls and agents are avoided; longer crawls near walls
-            p.adaptiveDivs = levels[i][0];
-            p.adaptiveRings = levels[i][1];
-            p.adaptiveDepth = levels[i][2];
-            crowd->setObstacleAvoidanceParams(i, &p);
-        }
-        if (filterMasks.empty()) filterMasks.push_back(NavArea::kAllAreas);
-        for (size_t i = 0; i < filterMasks.size(); ++i) SetupFilter(*crowd->getEditableFilter(int(i)), filterMasks[i]);
-        for (auto& a : agents)
-            if (a) a->sent_ = {};
-        for (auto& [agent, pos] : placed) Place(*agent, pos);
-        for (auto& a : agents)
-            if (a && a->crowdIndex_ < 0) TryPlace(*a);
-    }
-
-    dtCrowdAgentParams ParamsFor(NavMeshAgent& a) {
-        dtCrowdAgentParams p;
-        std::memset(&p, 0, sizeof(p));
-        p.radius = std::max(0.0f, a.radius);
-        p.height = std::max(0.01f, a.height);
-        p.maxAcceleration = std::max(0.0f, a.acceleration);
-        p.maxSpeed = (a.isStopped || a.braking_) ? 0.0f : std::max(0.0f, a.speed);
-        p.collisionQueryRange = p.radius * 12.0f;
-        p.pathOptimizationRange = p.radius * 30.0f;
-        p.separationWeight = 2.0f;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-        const int quality = int(a.obstacleAvoidanceType);
-        if (quality > 0) {
-            p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-            p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(quality, 4) - 1);
-        }
-        p.queryFilterType = static_cast<unsigned char>(FilterSlot(a.areaMask));
-        return p;
-    }
-
-    void SyncParams(NavMeshAgent& a) {
-        const float maxSpeed = (a.isStopped || a.braking_) ? 0.0f : a.speed;
-        const int filter = FilterSlot(a.areaMask);
-        const auto& s = a.sent_;
-        if (s.radius == a.radius && s.height == a.height && s.acceleration == a.acceleration && s.speed == maxSpeed &&
-            s.avoidance == int(a.obstacleAvoidanceType) && s.filter == filter)
-            return;
-        if (a.radius > crowdRadius) {  // the crowd's neighbour grid is sized for the largest agent
-            BuildCrowd(crowdCapacity);
-            if (a.crowdIndex_ < 0) return;
-        }
-        dtCrowdAgentParams p = ParamsFor(a);
-        crowd->updateAgentParameters(a.crowdIndex_, &p);
-        a.sent_ = {a.radius, a.height, a.acceleration, maxSpeed, int(a.obstacleAvoidanceType), filter};
-    }
-
-    Vec3 PlacementExtents(const NavMeshAgent& a) const {
-        return Vec3(std::max(a.radius * 2, 1.0f), std::max(a.height, 2.0f), std::max(a.radius * 2, 1.0f));
-    }
-
-    bool Nearest(const Vec3& pos, const Vec3& ext, const dtQueryFilter* filter, dtPolyRef& ref, float* out) const {
-        float p[3], e[3];
-        ToF(pos, p);
-        ToF(ext, e);
-        ref = 0;
-        if (!query || dtStatusFailed(query->findNearestPoly(p, e, filter, &ref, out))) return false;
-        return ref != 0;
-    }
-
-    // Adds the agent to the crowd at the navmesh point nearest pos; re-plans to its destination.
-    bool Place(NavMeshAgent& a, const Vec3& pos) {
-        if (!crowd) return false;
-        dtPolyRef ref;
-        float at[3];
-        if (!Nearest(pos, PlacementExtents(a), AgentFilter(a), ref, at)) return false;
-        if (a.radius > crowdRadius) {
-            BuildCrowd(crowdCapacity);  // re-places everyone, possibly this agent from its transform
-            if (!crowd) return false;
-        }
-        if (a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
-        a.crowdIndex_ = -1;
-        dtCrowdAgentParams p = ParamsFor(a);
-        int idx = crowd->addAgent(at, &p);
-        if (idx < 0) {  // full: grow (the rebuild may place this agent from its transform; redo it here)
-            BuildCrowd(crowdCapacity * 2);
-            if (!crowd) return false;
-            if (a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
-            a.crowdIndex_ = -1;
-            idx = crowd->addAgent(at, &p);
-            if (idx < 0) return false;
-        }
-        a.crowdIndex_ = idx;
-        a.sent_ = {};
-        a.warnedOffMesh_ = false;
-        a.position_ = OnSurface(at);
-        a.velocity_ = Vec3(0.0f);
-        if (a.updatePosition && a.gameObject()) {
-            a.transform()->setPosition(a.position_);
-            a.lastWritten_ = a.transform()->position();
-        }
-        if (a.hasDestination_ && !Request(a, a.destination_, true)) {
-            a.hasDestination_ = a.pending_ = a.resolved_ = false;  // the destination left the navmesh
-            a.status_ = NavMeshPathStatus::PathInvalid;
-        }
-        return true;
-    }
-
-    bool TryPlace(NavMeshAgent& a) {
-        if (!a.gameObject()) return false;
-        return Place(a, a.updatePosition ? a.transform()->position() : a.position_);
-    }
-
-    void WarnOffMesh(NavMeshAgent& a) {
-        if (!nav) {
-            if (!warnedNoMesh) Log::Warning("no navmesh: agents are not on the navmesh");
+        data = std::move(b.data);
+        if (data.empty()) {
+            ClearMesh();
+            settings = s;
+            r.ok = true;
+            Log::Warning("navmesh bake: no walkable geometry; agents are not on the navmesh");
             warnedNoMesh = true;
-            return;
+            return r;
         }
-        if (!a.warnedOffMesh_) Log::Warning("NavMeshAgent on '" + AgentName(a) + "': not on navmesh");
-        a.warnedOffMesh_ = true;
+        if (!Install(data, err)) {
+            r.error = err;
+            Log::Warning("navmesh bake failed: " + err);
+            return r;
+        }
+        if (!cacheDir.empty() && !NavMeshCache::Save(cacheDir, r.key, data, &err))
+            Log::Warning("navmesh cache: " + err);
     }
+    settings = s;
+    surface.Build(*g, s.maxSlope);
+    warnedNoMesh = false;
+    r.ok = true;
+    r.tiles = int(data.tiles.size());
+    r.polygons = data.polygonCount;
+    Log::Info("navmesh " + std::string(r.fromCache ? "loaded from cache" : "baked") + ": " + std::to_string(r.tiles) +
+              (r.tiles == 1 ? " tile, " : " tiles, ") + std::to_string(r.polygons) + " polygons");
+    BuildCrowd(std::max(kInitialCrowd, crowdCapacity));
+    return r;
+}
 
-    void Unplace(NavMeshAgent& a) {
-        if (crowd && a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
-        a.crowdIndex_ = -1;
-        a.velocity_ = Vec3(0.0f);
-    }
-
-    // Asks the crowd for a path to target. userRequest: the game asked (the path reads pending).
-    bool Request(NavMeshAgent& a, const Vec3& target, bool userRequest) {
-        dtPolyRef ref;
-        float at[3];
-        const Vec3 ext = Vec3(std::max(a.radius * 4, 3.0f), std::max(a.height * 2, 4.0f), std::max(a.radius * 4, 3.0f));
-        if (!Nearest(target, ext, AgentFilter(a), ref, at)) return false;
-        if (!crowd->requestMoveTarget(a.crowdIndex_, ref, at)) return false;
-        a.hasDestination_ = true;
-        a.targetRef_ = ref;
-        a.targetOnMesh_ = FromF(at);
-        a.destination_ = OnSurface(at);
-        a.braking_ = false;
-        a.retarget_ = false;
-        if (userRequest) {
-            a.pending_ = true;
-            a.resolved_ = false;
-        }
-        return true;
-    }
-
-    // Puts a crowd agent at a new spot without walking there: fresh corridor, no velocity.
-    void Teleport(NavMeshAgent& a, dtPolyRef ref, const float* at, bool keepVelocity) {
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
-        ag->corridor.reset(ref, at);
-        ag->boundary.reset();
-        dtVcopy(ag->npos, at);
-        dtVset(ag->disp, 0, 0, 0);
-        if (!keepVelocity) {
-            dtVset(ag->vel, 0, 0, 0);
-            dtVset(ag->dvel, 0, 0, 0);
-            dtVset(ag->nvel, 0, 0, 0);
-            a.velocity_ = Vec3(0.0f);
-        }
-        ag->state = DT_CROWDAGENT_STATE_WALKING;
-        ag->ncorners = 0;
-        ag->nneis = 0;
-        ag->topologyOptTime = 0;
-        ag->targetReplanTime = 0;
-        a.position_ = OnSurface(at);
-    }
-
-    // The game moved the transform since the agent last wrote it.
-    void FollowTransform(NavMeshAgent& a) {
-        const Vec3 cur = a.transform()->position();
-        if (glm::length(cur - a.lastWritten_) >= kMoved) MoveTo(a, cur);
-    }
-
-    // Continues from cur: along the surface when it is a step from where the agent was, else
-    // re-placed there keeping the destination. Off the navmesh the agent leaves the crowd.
-    void MoveTo(NavMeshAgent& a, const Vec3& cur) {
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
-        const dtQueryFilter* filter = AgentFilter(a);
-        float p[3];
-        ToF(cur, p);
-        if (ag->state == DT_CROWDAGENT_STATE_WALKING && ag->corridor.getPathCount() > 0 &&
-            ag->corridor.movePosition(p, query.get(), filter)) {
-            const float* np = ag->corridor.getPos();
-            if (dtVdist2D(np, p) <= std::max(0.05f, a.radius * 0.25f)) {
-                dtVcopy(ag->npos, np);
-                a.position_ = OnSurface(np);
-                a.lastWritten_ = cur;
-                return;
-            }
-        }
-        dtPolyRef ref;
-        float at[3];
-        if (!Nearest(cur, PlacementExtents(a), filter, ref, at)) {
-            Unplace(a);  // carried off the navmesh; placed again once back near it
-            WarnOffMesh(a);
-            return;
-        }
-        Teleport(a, ref, at, true);
-        a.lastWritten_ = cur;
-        if (a.hasDestination_) {
-            float t[3];
-            ToF(a.targetOnMesh_, t);
-            crowd->requestMoveTarget(a.crowdIndex_, a.targetRef_, t);
-        }
-    }
-
-    float Remaining(NavMeshAgent& a, bool* endVisible = nullptr) {
-        if (endVisible) *endVisible = false;
-        if (!a.hasDestination_) return 0;
-        if (a.pending_ || a.crowdIndex_ < 0 || !crowd) return INFINITY;
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
-        if (ag->corridor.getPathCount() == 0) return INFINITY;
-        constexpr int kCorners = 32;
-        float verts[kCorners * 3];
-        unsigned char flags[kCorners];
-        dtPolyRef polys[kCorners];
-        const int n = ag->corridor.findCorners(verts, flags, polys, kCorners, query.get(), AgentFilter(a));
-        float d = 0;
-        const float* from = ag->npos;
-        for (int i = 0; i < n; ++i) {
-            d += dtVdist(from, &verts[i * 3]);
-            from = &verts[i * 3];
-        }
-        const bool end = n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END);
-        if (!end) d += dtVdist(from, ag->corridor.getTarget());  // a lower bound past the corners we looked at
-        if (endVisible) *endVisible = end;
-        return d < kZero ? 0.0f : d;
-    }
-
-    // Moves the end of a found path to `at` along the surface, keeping the rest of the path.
-    bool Slide(NavMeshAgent& a, dtCrowdAgent& ag, dtPolyRef ref, const float* at) {
-        if (ag.corridor.getPathCount() == 0 || !ag.corridor.moveTargetPosition(at, query.get(), AgentFilter(a)))
-            return false;
-        const float* t = ag.corridor.getTarget();
-        if (dtVdist2D(t, at) >= 0.01f || std::fabs(t[1] - at[1]) >= settings.maxClimb + settings.cellHeight) return false;
-        ag.targetRef = ag.corridor.getLastPoly();
-        dtVcopy(ag.targetPos, t);
-        a.targetRef_ = ref;
-        a.targetOnMesh_ = FromF(at);
-        a.destination_ = OnSurface(at);
-        a.status_ = ag.corridor.getLastPoly() == ref ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-        return true;
-    }
-
-    // The last stretch to the path end, once it is in straight sight: brake at the agent's
-    // acceleration to halt exactly at the stopping distance (the crowd alone creeps toward the end
-    // ever slower, and crawls when the end lies on the navmesh border). Sideways pushes from
-    // avoidance are kept; velocity is exactly zero once halted.
-    void Arrive(NavMeshAgent& a, dtCrowdAgent& ag, float dt) {
-        // The crowd's corners from this step: the end must be the next one (none: standing on it).
-        if (ag.ncorners == 0 && ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
-            a.braking_ = true;
-            dtVset(ag.vel, 0, 0, 0);
-            return;
-        }
-        if (ag.ncorners < 1 || !(ag.cornerFlags[0] & DT_STRAIGHTPATH_END)) {
-            a.braking_ = false;
-            return;
-        }
-        const Vec3 pre = a.prePos_;
-        const Vec3 end = FromF(ag.corridor.getTarget());
-        const float d = glm::length(end - pre);
-        const float accel = std::max(a.acceleration, 0.01f);
-        const float region = std::max(2 * a.radius, a.speed * a.speed / (2 * accel)) + a.stoppingDistance + kResume;
-        if (a.isStopped || d > region) {
-            a.braking_ = false;
-            return;
-        }
-        const float travel = std::max(0.0f, d - a.stoppingDistance);
-        const float v = std::min({std::max(0.0f, a.speed), glm::length(a.velocity_) + accel * dt, std::sqrt(2 * accel * travel)});
-        const float step = std::min(v * dt, travel);
-        const Vec3 dir = d > 1e-6f ? (end - pre) / d : Vec3(0.0f);
-        const Vec3 moved = FromF(ag.npos) - pre;
-        const Vec3 side = moved - dir * glm::dot(moved, dir);
-        float want[3];
-        ToF(pre + dir * step + side, want);
-        ag.corridor.movePosition(want, query.get(), AgentFilter(a));
-        dtVcopy(ag.npos, ag.corridor.getPos());
-        a.braking_ = travel - step <= kArriveSlack;
-        if (a.braking_) {
-            dtVset(ag.vel, 0, 0, 0);
-            dtVset(ag.nvel, 0, 0, 0);
-            dtVset(ag.dvel, 0, 0, 0);
-        } else {
-            ToF(dir * v, ag.vel);
-        }
-    }
-
-    void ReadBack(NavMeshAgent& a, float dt) {
-        dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
-        if (a.hasDestination_) {
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-                a.pending_ = false;
-                a.resolved_ = true;
-                a.status_ = ag->corridor.getLastPoly() == dtPolyRef(a.targetRef_) ? NavMeshPathStatus::PathComplete
-                                                                                   : NavMeshPathStatus::PathPartial;
-                if (a.retarget_) {  // the destination moved while the path was searched for
-                    float t[3];
-                    ToF(a.targetOnMesh_, t);
-                    Slide(a, *ag, dtPolyRef(a.targetRef_), t);
-                    a.retarget_ = false;
-                }
-            } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-                a.pending_ = false;
-                a.resolved_ = true;
-                a.status_ = NavMeshPathStatus::PathInvalid;
-            }
-            if (a.resolved_ && a.status_ != NavMeshPathStatus::PathInvalid && dt > 0) Arrive(a, *ag, dt);
-        }
-        a.velocity_ = FromF(ag->vel);
-        a.position_ = OnSurface(ag->npos);
-        if (!a.gameObject()) return;
-        Transform* t = a.transform();
-        if (a.updatePosition) {
-            t->setPosition(a.position_);
-            a.lastWritten_ = t->position();
-        }
-        const Vec3 flat(a.velocity_.x, 0, a.velocity_.z);
-        if (a.updateRotation && glm::length(flat) > 0.1f && dt > 0)
-            t->setRotation(math::RotateTowards(t->rotation(), math::LookRotation(flat), a.angularSpeed * dt));
-    }
-
-    void CompactAgents() {
-        agents.erase(std::remove_if(agents.begin(), agents.end(), [](const Ref<NavMeshAgent>& r) { return !r; }),
-                     agents.end());
-    }
-
-    void Update(float dt) {
-        CompactAgents();
-        if (!crowd) {
-            for (auto& r : agents)
-                if (r && r->hasDestination_) WarnOffMesh(*r);
-            return;
-        }
-        for (size_t i = 0; i < agents.size(); ++i) {
-            NavMeshAgent* a = agents[i].get();
-            if (!a) continue;
-            if (a->crowdIndex_ < 0 && !TryPlace(*a)) {
-                WarnOffMesh(*a);
-                continue;
-            }
-            if (a->updatePosition && a->gameObject()) FollowTransform(*a);
-            if (a->crowdIndex_ < 0) continue;
-            SyncParams(*a);
-            a->prePos_ = FromF(crowd->getAgent(a->crowdIndex_)->npos);
-        }
-        if (!crowd) return;
-        if (dt > 0) crowd->update(dt, nullptr);
-        for (auto& r : agents)
-            if (r && r->crowdIndex_ >= 0) ReadBack(*r, dt);
-    }
-};
+void NavMeshService::Impl::ClearMesh() {
+    DropCrowd();
+    query.reset();
+    nav.reset();
+    surface.Clear();
+}
 
 NavMeshService::NavMeshService(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 NavMeshService::~NavMeshService() = default;
@@ -639,116 +174,6 @@ bool NavMeshService::HasData() const { return impl_->nav != nullptr; }
 void NavMeshService::SetCacheDirectory(const std::filesystem::path& dir) { impl_->cacheDir = dir; }
 const std::filesystem::path& NavMeshService::cacheDirectory() const { return impl_->cacheDir; }
 
-bool NavMeshService::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path) {
-    path.Clear();
-    Impl& m = *impl_;
-    if (!m.query) return false;
-    dtQueryFilter filter;
-    m.SetupFilter(filter, areaMask);
-    const Vec3 ext(kPathExtents[0], kPathExtents[1], kPathExtents[2]);
-    dtPolyRef startRef, endRef;
-    float start[3], end[3];
-    if (!m.Nearest(from, ext, &filter, startRef, start) || !m.Nearest(to, ext, &filter, endRef, end)) return false;
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
-    int n = 0;
-    const dtStatus st = m.query->findPath(startRef, endRef, start, end, &filter, polys.data(), &n, kMaxPathPolys);
-    if (dtStatusFailed(st) || n == 0) return false;
-    const bool complete = polys[size_t(n - 1)] == endRef;
-    if (!complete) {
-        float closest[3];
-        if (dtStatusSucceed(m.query->closestPointOnPoly(polys[size_t(n - 1)], end, closest, nullptr)))
-            dtVcopy(end, closest);
-    }
-    const int maxCorners = n + 2;
-    std::vector<float> verts(size_t(maxCorners) * 3);
-    int ns = 0;
-    if (dtStatusFailed(m.query->findStraightPath(start, end, polys.data(), n, verts.data(), nullptr, nullptr, &ns,
-                                                 maxCorners, 0)) ||
-        ns == 0)
-        return false;
-    path.corners.reserve(size_t(ns));
-    for (int i = 0; i < ns; ++i) path.corners.push_back(m.OnSurface(&verts[size_t(i) * 3]));
-    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    return true;
-}
-
-bool NavMeshService::SamplePosition(const Vec3& position, NavMeshHit& hit, float maxDistance, int areaMask) {
-    hit = {};
-    Impl& m = *impl_;
-    if (!m.query || !(maxDistance > 0)) return false;
-    dtQueryFilter filter;
-    m.SetupFilter(filter, areaMask);
-    dtPolyRef ref;
-    float at[3];
-    if (!m.Nearest(position, Vec3(maxDistance), &filter, ref, at)) return false;
-    const Vec3 p = m.OnSurface(at);
-    const float d = glm::length(p - position);
-    if (d > maxDistance) return false;
-    unsigned char area = 0;
-    m.nav->getPolyArea(ref, &area);
-    hit.hit = true;
-    hit.position = p;
-    hit.distance = d;
-    hit.area = NavAreaOf(area);
-    return true;
-}
-
-bool NavMeshService::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit, int areaMask) {
-    hit = {};
-    Impl& m = *impl_;
-    dtQueryFilter filter;
-    m.SetupFilter(filter, areaMask);
-    dtPolyRef ref;
-    float start[3], end[3];
-    if (!m.Nearest(from, Vec3(kPathExtents[0], kPathExtents[1], kPathExtents[2]), &filter, ref, start)) return true;
-    ToF(to, end);
-    float t = 0, normal[3];
-    int n = 0;
-    if (dtStatusFailed(m.query->raycast(ref, start, end, &filter, &t, normal, nullptr, &n, 0))) return true;
-    if (t >= 1.0f) return false;  // FLT_MAX: reached `to`
-    float at[3];
-    dtVlerp(at, start, end, t);
-    hit.hit = true;
-    hit.position = Vec3(at[0], m.SurfaceY(at), at[2]);
-    hit.distance = glm::length(hit.position - FromF(start));
-    unsigned char area = 0;
-    m.nav->getPolyArea(ref, &area);
-    hit.area = NavAreaOf(area);
-    return true;
-}
-
-Vec3 NavMeshService::MoveAlongSurface(const Vec3& from, const Vec3& to, int areaMask) {
-    Impl& m = *impl_;
-    dtQueryFilter filter;
-    m.SetupFilter(filter, areaMask);
-    dtPolyRef ref;
-    float start[3], end[3], result[3];
-    if (!m.Nearest(from, Vec3(kPathExtents[0], kPathExtents[1], kPathExtents[2]), &filter, ref, start)) return from;
-    ToF(to, end);
-    dtPolyRef visited[16];
-    int n = 0;
-    if (dtStatusFailed(m.query->moveAlongSurface(ref, start, end, &filter, result, visited, &n, 16)) || n == 0)
-        return from;
-    float h = result[1];
-    if (dtStatusSucceed(m.query->getPolyHeight(visited[n - 1], result, &h))) result[1] = h;
-    return m.OnSurface(result);
-}
-
-void NavMeshService::SetAreaCost(int area, float cost) {
-    Impl& m = *impl_;
-    if (area < 0 || area >= NavArea::kCount || area == NavArea::kNotWalkable || !std::isfinite(cost)) {
-        Log::Warning("NavMesh.SetAreaCost: no walkable area " + std::to_string(area));
-        return;
-    }
-    m.areaCost[area] = std::max(1.0f, cost);
-    if (m.crowd)
-        for (size_t i = 0; i < m.filterMasks.size(); ++i) m.SetupFilter(*m.crowd->getEditableFilter(int(i)), m.filterMasks[i]);
-}
-
-float NavMeshService::GetAreaCost(int area) const {
-    return area >= 0 && area < NavArea::kCount ? impl_->areaCost[area] : 1.0f;
-}
-
 void NavMeshService::CheckScenes() {
     Impl& m = *impl_;
     std::vector<int> handles;
@@ -768,104 +193,5 @@ void NavMeshService::CheckScenes() {
         m.autoBaked = false;
     }
 }
-
-void NavMeshService::UpdateAgents(float dt) { impl_->Update(dt); }
-
-void NavMeshService::Register(NavMeshAgent& a) {
-    Impl& m = *impl_;
-    for (auto& r : m.agents)
-        if (r == &a) return;
-    m.agents.emplace_back(&a);
-    a.crowdIndex_ = -1;
-    a.sent_ = {};
-    a.position_ = a.transform()->position();
-    a.lastWritten_ = a.position_;
-    if (m.crowd) m.TryPlace(a);
-}
-
-void NavMeshService::Unregister(NavMeshAgent& a) {
-    Impl& m = *impl_;
-    m.Unplace(a);
-    a.hasDestination_ = a.pending_ = a.resolved_ = a.braking_ = false;
-    a.status_ = NavMeshPathStatus::PathInvalid;
-    for (auto& r : m.agents)
-        if (r == &a) r.Reset();
-}
-
-bool NavMeshService::SetDestination(NavMeshAgent& a, const Vec3& target) {
-    Impl& m = *impl_;
-    if (!m.crowd || a.crowdIndex_ < 0) {
-        m.WarnOffMesh(a);
-        return false;
-    }
-    const dtQueryFilter* filter = m.AgentFilter(a);
-    dtPolyRef ref;
-    float at[3];
-    const Vec3 ext = Vec3(std::max(a.radius * 4, 3.0f), std::max(a.height * 2, 4.0f), std::max(a.radius * 4, 3.0f));
-    if (!m.Nearest(target, ext, filter, ref, at)) return false;
-    if (a.hasDestination_ && ref == dtPolyRef(a.targetRef_) && glm::length(FromF(at) - a.targetOnMesh_) < kZero)
-        return true;
-    dtCrowdAgent* ag = m.crowd->getEditableAgent(a.crowdIndex_);
-    // A search in flight keeps going toward the new spot: asking again every frame (a chase)
-    // would restart it each time and a long path would never be found.
-    if (a.hasDestination_ && a.pending_ &&
-        (ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)) {
-        ag->targetRef = ref;
-        dtVcopy(ag->targetPos, at);
-        a.targetRef_ = ref;
-        a.targetOnMesh_ = FromF(at);
-        a.destination_ = m.OnSurface(at);
-        a.retarget_ = true;
-        return true;
-    }
-    // A destination that moved a little (a walking target) slides the end of the current path.
-    if (a.hasDestination_ && a.resolved_ && !a.pending_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-        m.Slide(a, *ag, ref, at))
-        return true;
-    return m.Request(a, target, true);
-}
-
-bool NavMeshService::Warp(NavMeshAgent& a, const Vec3& position) {
-    Impl& m = *impl_;
-    if (!m.crowd) {
-        m.WarnOffMesh(a);
-        return false;
-    }
-    if (a.crowdIndex_ < 0) {
-        if (!m.Place(a, position)) return false;
-        return true;
-    }
-    dtPolyRef ref;
-    float at[3];
-    if (!m.Nearest(position, m.PlacementExtents(a), m.AgentFilter(a), ref, at)) return false;
-    m.Teleport(a, ref, at, false);
-    if (a.updatePosition && a.gameObject()) {
-        a.transform()->setPosition(a.position_);
-        a.lastWritten_ = a.transform()->position();
-    }
-    if (a.hasDestination_) m.Request(a, a.destination_, true);
-    return true;
-}
-
-void NavMeshService::ResetPath(NavMeshAgent& a) {
-    Impl& m = *impl_;
-    if (m.crowd && a.crowdIndex_ >= 0) m.crowd->resetMoveTarget(a.crowdIndex_);
-    a.hasDestination_ = a.pending_ = a.resolved_ = a.braking_ = false;
-    a.status_ = NavMeshPathStatus::PathInvalid;
-}
-
-float NavMeshService::RemainingDistance(const NavMeshAgent& a) { return impl_->Remaining(const_cast<NavMeshAgent&>(a)); }
-
-void NavMeshService::SetNextPosition(NavMeshAgent& a, const Vec3& position) {
-    Impl& m = *impl_;
-    if (!m.crowd || a.crowdIndex_ < 0) {
-        a.position_ = position;
-        return;
-    }
-    m.MoveTo(a, position);
-}
-
-int NavMeshService::crowdCapacity() const { return impl_->crowdCapacity; }
 
 }  // namespace engine

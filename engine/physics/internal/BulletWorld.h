@@ -26,6 +26,7 @@ inline Vec3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion Bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat Gl(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform Bt(const Vec3& p, const Quat& q) { return btTransform(Bt(q), Bt(p)); }
+inline btTransform Offset(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), Bt(v)); }
 
 // Layer bits are unsigned; Bullet keeps group and mask as signed int. Always go through these.
 inline int ToBtBits(uint32_t bits) { return std::bit_cast<int>(bits); }
@@ -42,6 +43,19 @@ struct MaterialValues {
     PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
     bool operator==(const MaterialValues&) const = default;
 };
+
+// What the collider's material asks for; the defaults without one.
+inline MaterialValues MaterialOf(const Collider& c) {
+    MaterialValues m;
+    if (const PhysicsMaterial* p = c.material.get()) {
+        m.dynamicFriction = p->dynamicFriction;
+        m.staticFriction = p->staticFriction;
+        m.bounciness = p->bounciness;
+        m.frictionCombine = p->frictionCombine;
+        m.bounceCombine = p->bounceCombine;
+    }
+    return m;
+}
 
 struct BodyState;
 
@@ -204,7 +218,7 @@ struct PhysicsWorld::Impl {
     std::vector<physics_detail::TouchKey> touchScratch;
     std::vector<physics_detail::PendingEvent> events;
 
-    // structure (PhysicsWorld.cpp)
+    // structure (PhysicsStructure.cpp)
     void Flush();
     void Resolve(physics_detail::ColliderState& s);
     void Detach(physics_detail::ColliderState& s);
@@ -217,16 +231,18 @@ struct PhysicsWorld::Impl {
     void MarkRebuild(physics_detail::BodyState& b);
     physics_detail::BodyState* FindBody(GameObject* go) const;
     void RefreshFilters();
+    void WakeAround(const btCollisionObject& obj);
+    void DropPairs(uint64_t colliderId);
+    btTransform BodyObjectPose(const physics_detail::BodyState& b) const;
+    bool ShapeInputsChanged(const physics_detail::ColliderState& s) const;
+
+    // keeping Bullet in step with the transforms (PhysicsStep.cpp)
     void SyncColliders();
     void SyncBodies();
     void ApplyInputs(physics_detail::BodyState& b, float dt);
     void FoldCodeMove(physics_detail::BodyState& b);
     void WriteBack(physics_detail::BodyState& b);
     void PlaceFollowers(physics_detail::BodyState& b);
-    void WakeAround(const btCollisionObject& obj);
-    void DropPairs(uint64_t colliderId);
-    btTransform BodyObjectPose(const physics_detail::BodyState& b) const;
-    bool ShapeInputsChanged(const physics_detail::ColliderState& s) const;
 
     // contacts (PhysicsContacts.cpp)
     void RecombineMaterials();

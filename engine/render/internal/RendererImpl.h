@@ -1,0 +1,155 @@
+#pragma once
+// The renderer's state, shared by its parts: frame set-up, targets and presenting (Renderer.cpp),
+// the shadow pass (RendererShadows.cpp) and the other passes (RendererPasses.cpp). Private to
+// engine/render.
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShadowBatch.h"
+#include "engine/render/Window.h"
+#include "gl/MeshCache.h"
+#include "gl/Program.h"
+#include "gl/TextureCache.h"
+
+namespace engine::render_detail {
+
+constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal matrix
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+constexpr int kOverlayFloats = 8;    // x y u v r g b a
+constexpr int kUnlitFloats = 9;      // x y z u v r g b a
+
+}  // namespace engine::render_detail
+
+namespace engine {
+
+struct Renderer::Impl {
+    Engine* engine = nullptr;
+    RenderOptions options;
+    Window window;
+    bool started = false;
+    bool es = false;
+    std::unique_ptr<Font> font;
+    std::vector<Source> sources;
+    DrawList list;
+    FrameStats stats;
+
+    // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, bits 2-3 the fog:
+    // 0 none, then FogMode + 1).
+    static constexpr int kLitVariants = 16;
+    gl::Program litVariants[kLitVariants];
+    long litUniformFrame[kLitVariants] = {};
+    int litCurrent = -1;
+    gl::Program shadow, shadowWorld, unlit, post, overlay;
+    gl::MeshCache meshes;
+    GLuint instanceVbo = 0, shadowInstanceVbo = 0;
+    size_t instanceCapacity = 0, shadowInstanceCapacity = 0;  // bytes
+    GLuint unlitVao = 0, unlitVbo = 0;
+    size_t unlitCapacity = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    size_t overlayCapacity = 0;
+    GLuint emptyVao = 0;
+
+    gl::TextureCache textures;
+
+    int width = 0, height = 0;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    GLuint finalFbo = 0, finalColor = 0;
+    int shadowSize = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    Mat4 lightViewProj{1.0f};
+    Mat4 lightView{1.0f};
+    Vec3 lightDirection{0, -1, 0};  // the way the light travels, unit length
+    float shadowTexel = 1;  // metres per shadow-map texel
+    // The shadowed slice of the view in the light's view space: its extent across the light and
+    // the depth of its farthest point, which bound where a caster's shadow can land in view.
+    Vec2 sliceMin{0.0f}, sliceMax{0.0f};
+    float sliceFar = 0;
+    // The texels of the shadow map that are drawn (x, y, width, height): the slice's extent and a
+    // margin. The rest of the map, its edge texels included, stays clear (lit), so the lit
+    // shader needs no test for coordinates off the drawn part.
+    int shadowScissor[4] = {0, 0, 0, 0};
+    bool shadowMapClear = false;  // nothing drawn into the shadow map since it was last cleared
+    bool sceneClear = false;      // nothing drawn into the scene target since it was last cleared
+    Color sceneBackground{0, 0, 0, 1};
+    // What turns the drawn scene into the finished image: the look and the 2D overlay (the
+    // frame's own list, or a copy of a prepared list's overlay); resolved into the window by
+    // Present, into finalFbo on the first Capture.
+    PostProcessLook frameLook;
+    const std::vector<ScreenQuad>* frameOverlay = nullptr;
+    std::vector<ScreenQuad> preparedOverlay;
+    bool captureResolved = false;
+    bool shadowsDrawn = false;           // this frame's shadow map is drawn
+    std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
+    bool shadowValid = false;
+    // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or
+    // a range of the batch of small casters (batched: first and count are index positions).
+    struct ShadowRun {
+        std::shared_ptr<const Mesh> mesh;
+        size_t first, count;
+        bool batched = false;
+    };
+    std::vector<ShadowRun> shadowRuns;
+    ShadowBatch shadowBatch;
+    GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
+    size_t batchVboCapacity = 0, batchIboCapacity = 0;  // bytes
+    long frames = 0;
+    bool passTiming = false;
+
+    ~Impl() { Release(); }
+
+    // Runs one pass (or a part of one); with pass timing on, adds its time from an idle GPU to
+    // its completion to ms.
+    template <class F>
+    void Timed(double& ms, F&& pass) {
+        if (!passTiming) return pass();
+        glFinish();
+        auto start = std::chrono::steady_clock::now();
+        pass();
+        glFinish();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    // frame set-up, targets and presenting (Renderer.cpp)
+    void Release();
+    void FreeTargets();
+    static GLuint ColorTarget(int w, int h);
+    void EnsureTargets(int w, int h);
+    void EvictDeadMeshes();
+    void ClearShadowMap();
+    void ClearScene(const Color& background);
+    void BeginFrame();
+    void Present();
+    bool Start(const RenderOptions& o, std::string& error);
+
+    // the shadow pass (RendererShadows.cpp)
+    bool EnsureShadowMap();
+    void ComputeShadowMatrix(const DrawList& l);
+    bool CastsIntoView(const PlacedRenderer& d) const;
+    std::shared_ptr<const Mesh> ShadowMesh(const PlacedRenderer& d) const;
+    void PrepareShadowCasters(const std::vector<PlacedRenderer>& all);
+    void UploadShadowBatch();
+    void ShadowPass();
+    void DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters);
+
+    // the main, unlit, post and overlay passes (RendererPasses.cpp)
+    void BindInstances(size_t first);
+    void UploadInstances(const DrawList& l);
+    gl::Program& UseLit(const DrawList& l, bool textured, bool shadows);
+    void DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count);
+    static void BlendFor(const SurfaceLook& look);
+    void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs);
+    void UnlitPass(const DrawList& l);
+    void PostPass(const PostProcessLook& look, GLuint target);
+    void OverlayPass(const std::vector<ScreenQuad>& quads, GLuint target);
+    void Draw(DrawList& l, const std::vector<ScreenQuad>& overlay);
+    void Resolve(GLuint target);
+};
+
+}  // namespace engine
