@@ -31,6 +31,13 @@ struct ContentState {
     // an asset is cached before its fields are read, so assets may name each other in a cycle
     // (two AI states whose transitions lead to each other); a failure uncaches what it began.
     std::vector<std::string> loading;
+    ~ContentState() { Release(cache); }
+    // Lets go of assets, breaking any cycles among them first.
+    static void Release(std::map<std::string, std::shared_ptr<Asset>>& assets) {
+        for (auto& [key, asset] : assets)
+            if (asset) asset->ReleaseAssetLinks();
+        assets.clear();
+    }
 };
 
 ContentState& State() {
@@ -136,7 +143,7 @@ void Content::RegisterFileLoader(const std::string& extension, const std::string
 }
 
 void Content::ClearAssetCache() {
-    State().cache.clear();
+    ContentState::Release(State().cache);
     ClearPrefabCache();
 }
 
@@ -219,7 +226,13 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
         size_t began = st.loading.size();
         result = LoadYamlAsset(yamlFile, path, expected, key, err);
         if (!result) {
-            for (size_t i = began; i < st.loading.size(); ++i) st.cache.erase(st.loading[i]);
+            std::map<std::string, std::shared_ptr<Asset>> failed;
+            for (size_t i = began; i < st.loading.size(); ++i)
+                if (auto it = st.cache.find(st.loading[i]); it != st.cache.end()) {
+                    failed.insert(*it);
+                    st.cache.erase(it);
+                }
+            ContentState::Release(failed);
             st.loading.resize(began);
             return nullptr;
         }

@@ -38,6 +38,11 @@ std::string AIState::Validate() {
     return {};
 }
 
+void AIState::ReleaseAssetLinks() {
+    Actions.clear();
+    Transitions.clear();
+}
+
 namespace {
 const engine::TypeRegistrar registrar(kGameTypes, "AIState", [](engine::TypeRegistry& r) {
     r.Asset<AIState>("AIState").IsolateLoadErrors().Field("Actions", &AIState::Actions).Field("Transitions", &AIState::Transitions);

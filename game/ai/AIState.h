@@ -27,6 +27,7 @@ public:
 
     // An empty action, condition or state slot is a load error of this file.
     std::string Validate() override;
+    void ReleaseAssetLinks() override;
 };
 
 }  // namespace game
