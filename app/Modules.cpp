@@ -18,6 +18,7 @@
 #include "engine/picking/ColliderPointer.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/MainThreadQueue.h"
+#include "engine/model/ModelModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/timeline/TimelineModule.h"
 #include "engine/ui/UIModule.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
     engine::RegisterPhysicsTypes();
     engine::RegisterNavigationTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterModelTypes();
     game::RegisterGameTypes();
 }
 

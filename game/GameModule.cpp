@@ -7,6 +7,7 @@
 #include "engine/content/ScreenTransition.h"
 #include "engine/core/TypeRegistrar.h"
 #include "engine/effects/EffectsModule.h"
+#include "engine/model/ModelModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/ui/UIModule.h"
 #include "game/ads/AdsModule.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     engine::RegisterPhysicsTypes();
     engine::RegisterScreenTransitionTypes();
     engine::ui::RegisterUITypes();
+    engine::RegisterModelTypes();  // the characters' bodies in the prefabs
     engine::RunTypeRegistrars(kGameTypes);
     RegisterAdsTypes();
 }

@@ -28,12 +28,12 @@ Queue& TheQueue() {
 
 }  // namespace
 
-TypeRegistrar::TypeRegistrar(std::string_view module, std::string_view type, RegisterTypeFn fn,
-                             std::source_location where) {
+TypeRegistrar::TypeRegistrar(std::string_view module, std::string_view type, RegisterTypeFn fn, const char* file,
+                             int line) {
     QueuedRegistrar e;
     e.module = module;
     e.type = type;
-    e.where = std::string(where.file_name()) + ":" + std::to_string(where.line());
+    e.where = std::string(file) + ":" + std::to_string(line);
     e.fn = fn;
     TheQueue().entries.push_back(std::move(e));
 }

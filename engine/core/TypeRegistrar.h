@@ -12,7 +12,6 @@
 // The linker drops objects of a static library that nothing references, registrars included, so
 // every library that holds registrars is linked whole (cmake/Modules.cmake).
 #include <cstddef>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +27,10 @@ class TypeRegistrar {
 public:
     // module: the group its Register...Types() runs (kPhysicsTypes, ...); type: the name it
     // registers (a type or an enum), which must be unique in the program.
-    TypeRegistrar(std::string_view module, std::string_view type, RegisterTypeFn fn,
-                  std::source_location where = std::source_location::current());
+    // file and line: where the registrar stands (the builtins, not std::source_location, which
+    // clang 14, the fuzz build's compiler, lacks with this standard library).
+    TypeRegistrar(std::string_view module, std::string_view type, RegisterTypeFn fn, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
 };
 
 struct QueuedRegistrar {

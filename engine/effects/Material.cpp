@@ -32,6 +32,7 @@ std::shared_ptr<Material> Material::Clone() const {
     auto m = std::make_shared<Material>();
     m->color = color;
     m->texture = texture;
+    m->pixels = pixels;
     m->emission = emission;
     m->transparent = transparent;
     m->additive = additive;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,15 @@ namespace engine {
 struct MaterialFloat {
     std::string name;
     float value = 0;
+};
+
+// Pixels a material carries itself (textures inside imported model files): 8-bit RGBA, rows top
+// to bottom. Immutable once shared.
+struct MaterialPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool nearest = false;  // sampled without filtering (palette textures)
 };
 
 // Surface look, shared by renderers. Named float properties ("_Alpha", "_Panner", "_Flame")
@@ -39,6 +49,10 @@ public:
 
     std::shared_ptr<Material> Clone() const;
     std::string Validate() override;  // duplicate property names are a load error
+
+    // Run-time state: the pixels of a texture inside an imported model file, drawn instead of
+    // `texture` when set.
+    std::shared_ptr<const MaterialPixels> pixels;
 
 private:
     const MaterialFloat* Find(const std::string& name) const;

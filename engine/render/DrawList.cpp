@@ -14,31 +14,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderWorld.h"
+#include "internal/Frustum.h"
 
 namespace engine {
 namespace {
 constexpr float kPannerFull = 0.25f;              // "_Panner" value of the full hero-suit glow
 const Vec3 kPannerGlow{0.15f, 0.45f, 1.0f};       // added emission at full "_Panner"
 const Vec3 kFlameGlow{1.0f, 0.42f, 0.08f};        // added emission at "_Flame" 1
-
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& viewProj) {
-        Mat4 m = glm::transpose(viewProj);
-        planes[0] = m[3] + m[0];
-        planes[1] = m[3] - m[0];
-        planes[2] = m[3] + m[1];
-        planes[3] = m[3] - m[1];
-        planes[4] = m[3] + m[2];
-        planes[5] = m[3] - m[2];
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool Visible(const Vec3& c, float r) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-        return true;
-    }
-};
 
 Color Add(Color c, const Vec3& v) { return {c.r + v.x, c.g + v.y, c.b + v.z, c.a}; }
 
@@ -76,6 +58,7 @@ SurfaceLook LookOf(const Material* m) {
     look.color = m->color;
     look.emission = m->emission;
     look.texture = m->texture;
+    look.pixels = m->pixels;
     look.transparent = m->transparent;
     look.additive = m->additive;
     if (m->HasProperty("_Alpha")) look.color.a *= std::clamp(m->GetFloat("_Alpha"), 0.0f, 1.0f);
@@ -235,6 +218,7 @@ void GatherScene(Engine& engine, DrawList& out) {
     std::vector<PlacedRenderer> renderers;
     GatherRenderers(engine, renderers);
     GatherDraws(renderers, out);
+    GatherSkinned(engine, out);
 }
 
 void GatherDraws(const std::vector<PlacedRenderer>& renderers, DrawList& out) {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Material;
+struct MaterialPixels;
 class MeshFilter;
 
 // Everything one frame draws, gathered from the components before any GPU work.
@@ -40,6 +41,7 @@ struct SurfaceLook {
     Color color{1, 1, 1, 1};     // base colour with "_Alpha" applied to a
     Color emission{0, 0, 0, 1};  // added after lighting, with the "_Panner" and "_Flame" glows
     std::string texture;         // sprite path; "" = untextured
+    std::shared_ptr<const MaterialPixels> pixels;  // the material's own pixels, drawn instead of texture
     bool transparent = false;
     bool additive = false;
     bool blended() const { return transparent || additive || color.a < 0.999f; }
@@ -59,6 +61,19 @@ struct MeshDraw {
     float viewDepth = 0;  // along the camera axis, for sorting blended draws
     Vec3 center{0.0f};    // world bounding sphere, for culling (shadow casters too)
     float radius = 0;
+};
+
+// A skinned mesh in its pose this frame: its vertices are moved to world space by the palette.
+struct SkinnedDraw {
+    std::shared_ptr<const Mesh> mesh;
+    const Material* material = nullptr;
+    SurfaceLook look;
+    std::vector<Mat4> palette;  // per joint: bone world matrix x bind pose
+    Vec3 center{0.0f};          // world bounding sphere of the posed mesh
+    float radius = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    bool visible = false;       // in the camera's view (every one may cast a shadow into it)
 };
 
 struct ColorVertex {
@@ -102,6 +117,7 @@ struct DrawList {
 
     std::vector<MeshDraw> opaque;       // sorted into instancing runs by SortForInstancing
     std::vector<MeshDraw> blended;      // far to near
+    std::vector<SkinnedDraw> skinned;   // every drawable skinned renderer, seen or not
     std::vector<UnlitDraw> unlit;       // after blended meshes, in list order
     std::vector<ScreenQuad> overlay;    // UI, then the screen cover
     void Clear();
@@ -149,6 +165,10 @@ void GatherRenderers(Engine& engine, std::vector<PlacedRenderer>& out);
 // The renderers the camera of out (gathered first) sees, at the detail their size on screen
 // needs, sorted for instancing.
 void GatherDraws(const std::vector<PlacedRenderer>& renderers, DrawList& out);
+
+// Every active, bound skinned renderer posed for this frame, marked visible when the camera of
+// out (gathered first) sees its posed bounds.
+void GatherSkinned(Engine& engine, DrawList& out);
 
 // Appends a camera-facing quad (particles) as two triangles.
 void AppendBillboard(UnlitDraw& out, const CameraView& cam, const Vec3& center, Vec2 size, float rotationDegrees,

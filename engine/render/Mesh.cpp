@@ -157,6 +157,14 @@ void Mesh::UpdateBounds() const {
     }
 }
 
+int Mesh::jointCount() const {
+    int n = 0;
+    for (const SkinWeights& s : skin)
+        for (int k = 0; k < 4; ++k)
+            if (s.weights[k] > 0) n = std::max(n, int(s.joints[size_t(k)]) + 1);
+    return n;
+}
+
 Vec3 Mesh::boundsMin() const {
     UpdateBounds();
     return min_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +30,21 @@ public:
         Vec2 uv{0.0f};
     };
 
+    // Up to four bones moving a vertex: indices into the skinned renderer's bone list, weights
+    // summing to 1 (unused slots weigh 0).
+    struct SkinWeights {
+        std::array<uint16_t, 4> joints{0, 0, 0, 0};
+        Vec4 weights{1, 0, 0, 0};
+    };
+
     std::string name;
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
+    std::vector<SkinWeights> skin;  // one per vertex for a skinned mesh; empty for a rigid one
+
+    bool skinned() const { return !skin.empty() && skin.size() == vertices.size(); }
+    // The highest joint index any vertex uses, +1 (0 for a rigid mesh): the bones it needs.
+    int jointCount() const;
 
     // Bump after editing vertices or indices so the GPU copy is refreshed.
     void MarkChanged() { ++version_; }

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// Registers MeshFilter, MeshRenderer, Light, RenderSettings, PostProcessVolume and the
-// PostProcessProfile asset with their designer fields. Idempotent.
+// Registers MeshFilter, MeshRenderer, SkinnedMeshRenderer, Light, RenderSettings,
+// PostProcessVolume and the PostProcessProfile asset with their designer fields. Idempotent.
 void RegisterRenderTypes();
 // The registrars the function above runs (engine/core/TypeRegistrar.h).
 inline constexpr std::string_view kRenderTypes = "Render";

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,8 @@ void RemoveOrdered(std::vector<Ref<T>>& v, T* x) {
 }
 }  // namespace
 
+void RenderWorld::Add(SkinnedMeshRenderer* r) { AddOrdered(skinned_, r); }
+void RenderWorld::Remove(SkinnedMeshRenderer* r) { RemoveOrdered(skinned_, r); }
 void RenderWorld::Add(Light* l) { AddOrdered(lights_, l); }
 void RenderWorld::Remove(Light* l) { RemoveOrdered(lights_, l); }
 void RenderWorld::Add(RenderSettings* s) { AddOrdered(settings_, s); }

@@ -8,6 +8,7 @@
 namespace engine {
 
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class Light;
 class RenderSettings;
 class PostProcessVolume;
@@ -20,6 +21,8 @@ public:
 
     void Add(MeshRenderer* r);
     void Remove(MeshRenderer* r);
+    void Add(SkinnedMeshRenderer* r);
+    void Remove(SkinnedMeshRenderer* r);
     void Add(Light* l);
     void Remove(Light* l);
     void Add(RenderSettings* s);
@@ -29,6 +32,8 @@ public:
 
     // Unordered; entries may be destroyed already (skip null).
     const std::vector<Ref<MeshRenderer>>& renderers() const { return renderers_; }
+    // In enable order; entries may be destroyed already (skip null).
+    const std::vector<Ref<SkinnedMeshRenderer>>& skinnedRenderers() const { return skinned_; }
     Light* mainLight() const;              // first enabled, or nullptr
     RenderSettings* settings() const;      // first enabled, or nullptr
     std::vector<PostProcessVolume*> volumes() const;  // in enable order
@@ -36,6 +41,7 @@ public:
 private:
     std::vector<Ref<MeshRenderer>> renderers_;
     std::unordered_map<const MeshRenderer*, size_t> slot_;
+    std::vector<Ref<SkinnedMeshRenderer>> skinned_;
     std::vector<Ref<Light>> lights_;
     std::vector<Ref<RenderSettings>> settings_;
     std::vector<Ref<PostProcessVolume>> volumes_;

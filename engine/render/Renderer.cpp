@@ -17,7 +17,9 @@ using namespace render_detail;
 void Renderer::Impl::Release() {
     if (!started) return;
     meshes.Release();
+    skinnedMeshes.Release();
     textures.Release();
+    if (skinnedShadow.id) glDeleteProgram(skinnedShadow.id);
     GLuint buffers[] = {instanceVbo, shadowInstanceVbo, unlitVbo, overlayVbo, batchVbo, batchIbo};
     glDeleteBuffers(6, buffers);
     GLuint vaos[] = {unlitVao, overlayVao, emptyVao, batchVao};
@@ -79,6 +81,7 @@ void Renderer::Impl::EnsureTargets(int w, int h) {
 void Renderer::Impl::EvictDeadMeshes() {
     shadowBatch.EvictDeadShapes();
     meshes.EvictDead();
+    skinnedMeshes.EvictDead();
     textures.EvictDead();
 }
 
@@ -129,11 +132,7 @@ bool Renderer::Impl::Start(const RenderOptions& o, std::string& error) {
     es = window.gles();
     started = true;  // from here Release() frees what was made
     for (int v = 0; v < kLitVariants; ++v) {
-        static const char* const kFogDefines[4] = {"", "#define FOG\n#define FOG_LINEAR\n",
-                                                   "#define FOG\n#define FOG_EXP\n", "#define FOG\n#define FOG_EXP2\n"};
-        std::string defines = std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") +
-                              kFogDefines[v >> 2];
-        if (!gl::Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, defines)) {
+        if (!gl::Link(litVariants[v], gl::kLitVertex, gl::kLitFragment, es, error, LitDefines(v))) {
             Release();
             return false;
         }
@@ -214,6 +213,7 @@ void Renderer::RenderFrame(bool present) {
     // The shadow map is handed to the rasteriser before the visible scene is gathered and set
     // up, which then overlaps its drawing.
     GatherView(*impl_->engine, l);
+    GatherSkinned(*impl_->engine, l);
     GatherRenderers(*impl_->engine, impl_->renderers);
     impl_->DrawShadows(l, impl_->renderers);
     GatherDraws(impl_->renderers, l);

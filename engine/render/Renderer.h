@@ -16,6 +16,7 @@ class Font;
 struct FrameStats {
     int drawCalls = 0;       // every draw call of the frame, all passes
     int meshDrawCalls = 0;   // instanced mesh draws of the main pass
+    int skinnedDrawCalls = 0;  // skinned mesh draws of the main pass (one a character)
     int shadowDrawCalls = 0;
     long long shadowTriangles = 0;  // drawn into the shadow map
     int instances = 0;       // mesh instances drawn in the main pass

@@ -5,7 +5,12 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/effects/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "gl/Buffer.h"
+#include "gl/Shaders.h"
+#include "gl/SkinnedShaders.h"
 #include "internal/RendererImpl.h"
 
 namespace engine {
@@ -52,16 +57,45 @@ void Renderer::Impl::UploadInstances(const DrawList& l) {
     gl::FillBuffer(GL_ARRAY_BUFFER, instanceVbo, instanceCapacity, data.data(), data.size() * sizeof(float));
 }
 
+std::string Renderer::Impl::LitDefines(int v) {
+    static const char* const kFogDefines[4] = {"", "#define FOG\n#define FOG_LINEAR\n", "#define FOG\n#define FOG_EXP\n",
+                                               "#define FOG\n#define FOG_EXP2\n"};
+    return std::string(v & 1 ? "#define TEXTURED\n" : "") + (v & 2 ? "#define SHADOWS\n" : "") + kFogDefines[(v >> 2) & 3];
+}
+
+// The palette's size reaches the skinned shaders as PALETTE.
+static std::string PaletteDefine() { return "#define PALETTE " + std::to_string(SkinnedMeshRenderer::kMaxBones) + "\n"; }
+
+bool Renderer::Impl::SkinnedProgramsReady() {
+    if (skinnedShadow.id || skinnedFailed) return !skinnedFailed;
+    std::string error;
+    if (!gl::Link(skinnedShadow, gl::kSkinnedShadowVertex, gl::kShadowFragment, es, error, PaletteDefine())) {
+        skinnedFailed = true;
+        Log::Error("skinned meshes cannot be drawn: " + error);
+    }
+    return !skinnedFailed;
+}
+
 // Makes the lit variant for these features current, with this frame's uniforms set once.
-gl::Program& Renderer::Impl::UseLit(const DrawList& l, bool textured, bool shadows) {
+gl::Program* Renderer::Impl::UseLit(const DrawList& l, bool textured, bool shadows, bool skinned) {
     int fog = l.fog ? int(l.fogMode) + 1 : 0;
-    int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog << 2);
+    int v = (textured ? 1 : 0) | (shadows ? 2 : 0) | (fog << 2) | (skinned ? kLitVariants : 0);
     gl::Program& lit = litVariants[v];
+    if (skinned && !lit.id) {
+        std::string error;
+        if (skinnedFailed ||
+            !gl::Link(lit, gl::kSkinnedLitVertex, gl::kLitFragment, es, error, PaletteDefine() + LitDefines(v))) {
+            if (!skinnedFailed) Log::Error("skinned meshes cannot be drawn: " + error);
+            skinnedFailed = true;
+            return nullptr;
+        }
+        litCurrent = -1;
+    }
     if (v != litCurrent) {
         glUseProgram(lit.id);
         litCurrent = v;
     }
-    if (litUniformFrame[v] == frames) return lit;
+    if (litUniformFrame[v] == frames) return &lit;
     litUniformFrame[v] = frames;
     Mat4 vp = l.camera.projection * l.camera.view;
     glUniformMatrix4fv(lit["uViewProj"], 1, GL_FALSE, glm::value_ptr(vp));
@@ -77,12 +111,12 @@ gl::Program& Renderer::Impl::UseLit(const DrawList& l, bool textured, bool shado
     glUniform1f(lit["uShadowStrength"], l.light.shadowStrength);
     glUniform1i(lit["uTexture"], 0);
     glUniform1i(lit["uShadowMap"], 1);
-    return lit;
+    return &lit;
 }
 
 void Renderer::Impl::DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count) {
-    GLuint tex = textures.Sprite(d.look.texture);
-    gl::Program& lit = UseLit(l, tex != textures.white(), shadowValid && d.receiveShadows);
+    GLuint tex = textures.ForLook(d.look);
+    gl::Program& lit = *UseLit(l, tex != textures.white(), shadowValid && d.receiveShadows);
     SetColor4(lit["uColor"], d.look.color);
     SetColor3(lit["uEmission"], d.look.emission);
     glBindTexture(GL_TEXTURE_2D, tex);
@@ -94,6 +128,41 @@ void Renderer::Impl::DrawRun(const DrawList& l, const MeshDraw& d, size_t first,
     ++stats.meshDrawCalls;
     stats.instances += int(count);
     stats.triangles += (long long)(g.indexCount / 3) * (long long)count;
+}
+
+// The skinned meshes the camera sees, opaque or blended ones, one draw each, handed over at the
+// main pass's spacing (submitted: the triangle count at the last hand-over).
+void Renderer::Impl::SkinnedScene(const DrawList& l, bool blended, long long& submitted) {
+    const Material* lastMaterial = nullptr;
+    gl::Program* lastProgram = nullptr;
+    for (const SkinnedDraw& d : l.skinned) {
+        if (!d.visible || d.look.blended() != blended) continue;
+        if (!SkinnedProgramsReady()) return;
+        if (blended) BlendFor(d.look);
+        GLuint tex = textures.ForLook(d.look);
+        gl::Program* lit = UseLit(l, tex != textures.white(), shadowValid && d.receiveShadows, true);
+        if (!lit) return;
+        // Characters sharing a material (a crowd of one model) set its look once.
+        if (lit != lastProgram || d.material != lastMaterial || !d.material) {
+            SetColor4((*lit)["uColor"], d.look.color);
+            SetColor3((*lit)["uEmission"], d.look.emission);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            lastProgram = lit;
+            lastMaterial = d.material;
+        }
+        glUniformMatrix4fv((*lit)["uBones"], GLsizei(d.palette.size()), GL_FALSE, glm::value_ptr(d.palette[0]));
+        gl::GpuSkinnedMesh& g = skinnedMeshes.Upload(d.mesh);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        ++stats.skinnedDrawCalls;
+        ++stats.instances;
+        stats.triangles += (long long)(g.indexCount / 3);
+        if (stats.triangles - submitted >= kSubmitTriangles) {
+            glFlush();
+            submitted = stats.triangles;
+        }
+    }
 }
 
 void Renderer::Impl::BlendFor(const SurfaceLook& look) {
@@ -128,7 +197,10 @@ void Renderer::Impl::ScenePass(const DrawList& l, const std::vector<InstanceRun>
         }
     }
 
+    SkinnedScene(l, false, submitted);
+
     glDepthMask(GL_FALSE);
+    SkinnedScene(l, true, submitted);
     size_t base = l.opaque.size();
     for (size_t i = 0; i < l.blended.size(); ++i) {
         BlendFor(l.blended[i].look);

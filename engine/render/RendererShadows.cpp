@@ -209,7 +209,7 @@ void Renderer::Impl::UploadShadowBatch() {
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::ShadowPass() {
+void Renderer::Impl::ShadowPass(const DrawList& l) {
     if (!shadowValid) return;
     shadowMapClear = false;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -271,8 +271,39 @@ void Renderer::Impl::ShadowPass() {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
         drawn((long long)(g.indexCount / 3) * (long long)r.count);
     }
+    SkinnedShadows(l, submitted);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// Skinned casters after the rigid ones: one draw each with its palette, culled like them, handed
+// over at the same spacing (submitted: the shadow triangles at the last hand-over).
+void Renderer::Impl::SkinnedShadows(const DrawList& l, long long& submitted) {
+    bool bound = false;
+    for (const SkinnedDraw& d : l.skinned) {
+        if (!d.castShadows || d.look.blended() || d.radius < kMinCasterTexels * shadowTexel) continue;
+        PlacedRenderer bounds;
+        bounds.center = d.center;
+        bounds.radius = d.radius;
+        if (!CastsIntoView(bounds)) continue;
+        if (!bound) {
+            if (!SkinnedProgramsReady()) return;
+            glUseProgram(skinnedShadow.id);
+            glUniformMatrix4fv(skinnedShadow["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
+            bound = true;
+        }
+        gl::GpuSkinnedMesh& g = skinnedMeshes.Upload(d.mesh);
+        glBindVertexArray(g.vao);
+        glUniformMatrix4fv(skinnedShadow["uBones"], GLsizei(d.palette.size()), GL_FALSE, glm::value_ptr(d.palette[0]));
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.shadowDrawCalls;
+        ++stats.drawCalls;
+        stats.shadowTriangles += g.indexCount / 3;
+        if (stats.shadowTriangles - submitted >= kShadowSubmitTriangles) {
+            glFlush();
+            submitted = stats.shadowTriangles;
+        }
+    }
 }
 
 // The shadow map for the view and light of l, drawn from the renderers that cast.
@@ -281,7 +312,7 @@ void Renderer::Impl::DrawShadows(const DrawList& l, const std::vector<PlacedRend
     Timed(stats.shadowPassMs, [&] {
         if (shadowValid) ClearShadowMap();
         PrepareShadowCasters(casters);
-        ShadowPass();
+        ShadowPass(l);
     });
     shadowsDrawn = true;
 }

@@ -42,7 +42,8 @@ void GuardedListener(const std::function<void()>& fn);
 template <class T>
 void ValueListeners<T>::Invoke(T value) const {
     auto copy = listeners_;  // a listener may add or remove listeners
-    for (auto& [id, fn] : copy) GuardedListener([&] { fn(value); });
+    // No structured binding here: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (auto& entry : copy) GuardedListener([&] { entry.second(value); });
 }
 
 }  // namespace engine::ui

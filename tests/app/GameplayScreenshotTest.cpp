@@ -67,9 +67,14 @@ PixelTest Dark() {
 PixelTest White() {
     return [](const Rgb& c) { return std::min({c.r, c.g, c.b}) >= 225; };
 }
-// The hero's blue material (0.22, 0.47, 0.85), lit or in its own shade.
-PixelTest HeroBlue() {
-    return [](const Rgb& c) { return c.b >= 120 && c.b >= c.r + 70 && c.b >= c.g + 30; };
+// The plaza's pale paving around the hero's start spot, lit.
+PixelTest Paving() { return Near({255, 233, 195}, 30); }
+PixelTest NotPaving() {
+    return [](const Rgb& c) { return !Paving()(c); };
+}
+// The hero's jeans (0.2, 0.31, 0.48), lit or in their own shade.
+PixelTest Jeans() {
+    return [](const Rgb& c) { return c.b > c.r + 30 && c.b > c.g; };
 }
 
 class GameplayScreenshot : public ::testing::Test {
@@ -151,12 +156,21 @@ TEST_F(GameplayScreenshot, ShowsTheCityStreetsAndThePlaza) {
     EXPECT_LT(Share({0, 120, kWidth, kHeight}, Near(sky, 12)), 0.05) << "the background shows where the city should be";
 }
 
-// The hero stands at its start spot, below the centre of the picture: a blue capsule.
-TEST_F(GameplayScreenshot, ShowsTheHeroInItsMaterialColourBelowTheCentre) {
-    ExpectMostly("the hero's body", {630, 470, 650, 510}, HeroBlue(), 0.8);
-    // Nothing else of that blue is beside it on the plaza.
-    EXPECT_LT(Share({560, 470, 610, 510}, HeroBlue()), 0.05);
-    EXPECT_LT(Share({670, 470, 720, 510}, HeroBlue()), 0.05);
+// The hero stands at its start spot below the centre of the picture, seen from behind, about 60
+// pixels tall: a figure with a head narrower than its shoulders, a white top, arms hanging apart
+// from the body and two legs in jeans with the paving between them.
+TEST_F(GameplayScreenshot, ShowsTheHeroAsAFigureWithAHeadArmsAndLegsBelowTheCentre) {
+    ExpectMostly("the head", {637, 462, 643, 467}, NotPaving(), 0.9);
+    ExpectMostly("left of the head", {626, 462, 632, 467}, Paving(), 0.9);
+    ExpectMostly("right of the head", {648, 462, 654, 467}, Paving(), 0.9);
+    ExpectMostly("the white top", {639, 476, 646, 488}, White(), 0.8);
+    ExpectMostly("the left arm", {628, 474, 631, 481}, NotPaving(), 0.9);
+    ExpectMostly("the right arm", {649, 474, 652, 481}, NotPaving(), 0.9);
+    ExpectMostly("between the left arm and the body", {629, 484, 632, 489}, Paving(), 0.8);
+    ExpectMostly("between the right arm and the body", {647, 484, 651, 489}, Paving(), 0.8);
+    ExpectMostly("the left leg", {634, 506, 637, 518}, Jeans(), 0.8);
+    ExpectMostly("the right leg", {642, 506, 645, 518}, Jeans(), 0.8);
+    ExpectMostly("between the legs", {639, 506, 641, 518}, Paving(), 0.8);
 }
 
 // The HUD's frame at its anchored places: the pause button (top right, 72 px, two white bars),
@@ -184,4 +198,105 @@ TEST_F(GameplayScreenshot, ShowsTheHudFrameAndItsControlsAtTheirAnchoredPlaces) 
     ExpectMostly("the jump button", {1100, 540, 1220, 565}, Near({81, 133, 211}, 32), 0.95);
     ExpectMostly("the attack button", {960, 583, 1050, 603}, Near({223, 89, 72}, 36), 0.95);
     ExpectMostly("the run button", {1115, 392, 1205, 412}, Near({45, 137, 125}, 32), 0.95);
+}
+
+namespace {
+
+// The same way into the first mission, then the stick held forward: the hero walks into the bench
+// in front of its start spot and, blocked, walks on the spot (the animator still gets the stick's
+// forward amount). Two pictures 0.5 s apart, half of the walk cycle, show it in the same place
+// with its legs the other way round.
+class WalkingScreenshots : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = (std::filesystem::temp_directory_path() / ("qv-walking-shots-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        const std::string script = std::string(QV_TEST_DIR) + "/input/splash_to_walk.txt";
+        for (int i = 0; i < 2; ++i) {
+            std::string shot = dir_ + "/walk" + std::to_string(i) + ".png";
+            runs_[i] = Quorvalin("--headless --content " + kContent + " --seed 3 --frames " + std::to_string(1260 + 30 * i) +
+                                 " --input " + script + " --data-dir " + dir_ + "/data" + std::to_string(i) +
+                                 " --screenshot " + shot);
+            if (runs_[i].code == 0) loaded_[i] = LoadPng(shot, images_[i], &errors_[i]);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (!::testing::UnitTest::GetInstance()->Failed()) std::filesystem::remove_all(dir_);
+    }
+    void SetUp() override {
+        for (int i = 0; i < 2; ++i) {
+            if (runs_[i].code != 0 && runs_[i].out.find("cannot create an OpenGL") != std::string::npos)
+                GTEST_SKIP() << "no offscreen GL for the screenshots: " << runs_[i].out;
+            ASSERT_EQ(runs_[i].code, 0) << runs_[i].out;
+            ASSERT_TRUE(loaded_[i]) << errors_[i];
+        }
+    }
+    static bool Figure(const Image& img, int x, int y) {
+        const uint8_t* p = img.at(x, y);
+        return !Paving()({p[0], p[1], p[2]});
+    }
+    // The lowest row of the figure in columns x0..x1 (excluded) below the bench's front edge.
+    static int LowestRow(const Image& img, int x0, int x1) {
+        int low = -1;
+        for (int y = 515; y < 540; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (Figure(img, x, y)) low = y;
+        return low;
+    }
+    static inline std::string dir_;
+    static inline RunResult runs_[2];
+    static inline Image images_[2];
+    static inline bool loaded_[2] = {false, false};
+    static inline std::string errors_[2];
+};
+
+}  // namespace
+
+TEST_F(WalkingScreenshots, HalfAStrideApartTheLegsDifferAndTheRestOfTheHeroDoesNot) {
+    // Feet: the foot set forward is further from the camera, so it ends higher in the picture.
+    int leftA = LowestRow(images_[0], 630, 639), rightA = LowestRow(images_[0], 641, 650);
+    int leftB = LowestRow(images_[1], 630, 639), rightB = LowestRow(images_[1], 641, 650);
+    ASSERT_GT(std::min({leftA, rightA, leftB, rightB}), 0) << "no feet below the bench's edge";
+    EXPECT_GE(std::abs(leftA - rightA), 2) << leftA << " / " << rightA;
+    EXPECT_GE(std::abs(leftB - rightB), 2) << leftB << " / " << rightB;
+    EXPECT_LT((leftA - rightA) * (leftB - rightB), 0) << "the same foot leads half a stride later";
+
+    // The legs' pixels differ; the head above them (the arms swing too) hardly does.
+    auto differing = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Figure(images_[0], x, y) != Figure(images_[1], x, y) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(differing(628, 514, 652, 530), 12);
+    EXPECT_LE(differing(630, 455, 650, 470), 3);
+}
+
+// Into the first mission, then F: flying, the hero wears the suit over his clothes (hero mode
+// shows it with the flight flag), so around him the red of the suit shows and none of the white
+// top does.
+TEST(FlyingScreenshot, InFlightTheHeroWearsTheRedSuitOverHisClothes) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("qv-flying-shot-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RunResult run = Quorvalin("--headless --content " + kContent + " --seed 3 --frames 1230 --input " +
+                              std::string(QV_TEST_DIR) + "/input/splash_to_flight.txt --data-dir " + dir +
+                              "/data --screenshot " + dir + "/fly.png");
+    if (run.code != 0 && run.out.find("cannot create an OpenGL") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL for the screenshot: " << run.out;
+    ASSERT_EQ(run.code, 0) << run.out;
+    Image img;
+    std::string error;
+    ASSERT_TRUE(LoadPng(dir + "/fly.png", img, &error)) << error;
+    int red = 0, white = 0;
+    for (int y = 380; y < 560; ++y)
+        for (int x = 590; x < 690; ++x) {
+            const uint8_t* p = img.at(x, y);
+            red += p[0] > 150 && p[1] < 80 && p[2] < 90 ? 1 : 0;
+            white += std::min({p[0], p[1], p[2]}) >= 225 ? 1 : 0;
+        }
+    EXPECT_GE(red, 100);
+    EXPECT_EQ(white, 0);
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
 }

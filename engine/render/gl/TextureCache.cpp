@@ -8,6 +8,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
+#include "engine/effects/Material.h"
 
 namespace engine::gl {
 namespace {
@@ -63,6 +64,8 @@ void TextureCache::Release() {
     images_.clear();
     for (auto& [p, t] : atlases_) glDeleteTextures(1, &t.id);
     atlases_.clear();
+    for (auto& [p, t] : pixels_) glDeleteTextures(1, &t.id);
+    pixels_.clear();
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &softDisc_);
 }
@@ -108,7 +111,35 @@ GLuint TextureCache::ForQuad(const ScreenQuad& q, Font& font) {
     return Sprite(q.texture);
 }
 
+GLuint TextureCache::ForLook(const SurfaceLook& look) {
+    const auto& px = look.pixels;
+    if (!px || px->width <= 0 || px->height <= 0) return Sprite(look.texture);
+    PixelsTexture& t = pixels_[px.get()];
+    if (!t.id || t.source.expired()) {
+        if (t.id) glDeleteTextures(1, &t.id);
+        Image img;
+        img.width = px->width;
+        img.height = px->height;
+        img.rgba = px->rgba;
+        t.id = MakeTexture(img, true, !px->nearest, true);
+        if (px->nearest) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
+        t.source = px;
+    }
+    return t.id;
+}
+
 void TextureCache::EvictDead() {
+    for (auto it = pixels_.begin(); it != pixels_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = pixels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = images_.begin(); it != images_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);

@@ -29,6 +29,8 @@ public:
     GLuint Sprite(const std::string& path);
     // What an overlay quad samples: its glyph atlas, its image or its sprite.
     GLuint ForQuad(const ScreenQuad& q, Font& font);
+    // What a surface samples: its material's own pixels (imported textures), else its sprite.
+    GLuint ForLook(const SurfaceLook& look);
     // Frees the textures of images that no longer exist.
     void EvictDead();
 
@@ -40,6 +42,8 @@ private:
     std::unordered_map<const Image*, ImageTexture> images_;
     struct AtlasTexture { uint32_t version = 0; GLuint id = 0; };
     std::unordered_map<int, AtlasTexture> atlases_;  // by pixel size
+    struct PixelsTexture { std::weak_ptr<const MaterialPixels> source; GLuint id = 0; };
+    std::unordered_map<const MaterialPixels*, PixelsTexture> pixels_;
 };
 
 }  // namespace engine::gl

@@ -15,6 +15,7 @@
 #include "engine/render/ShadowBatch.h"
 #include "engine/render/Window.h"
 #include "gl/MeshCache.h"
+#include "gl/SkinnedMeshCache.h"
 #include "gl/Program.h"
 #include "gl/TextureCache.h"
 
@@ -41,10 +42,14 @@ struct Renderer::Impl {
     FrameStats stats;
 
     // Lit surfaces: one program per feature set (bit 0 textured, 1 shadows, bits 2-3 the fog:
-    // 0 none, then FogMode + 1).
+    // 0 none, then FogMode + 1); the second half the same for skinned meshes, linked when the
+    // first skinned mesh is drawn.
     static constexpr int kLitVariants = 16;
-    gl::Program litVariants[kLitVariants];
-    long litUniformFrame[kLitVariants] = {};
+    gl::Program litVariants[2 * kLitVariants];
+    long litUniformFrame[2 * kLitVariants] = {};
+    gl::Program skinnedShadow;
+    bool skinnedFailed = false;  // a skinned program did not link (logged once): skinned meshes are skipped
+    gl::SkinnedMeshCache skinnedMeshes;
     int litCurrent = -1;
     gl::Program shadow, shadowWorld, unlit, post, overlay;
     gl::MeshCache meshes;
@@ -135,13 +140,18 @@ struct Renderer::Impl {
     std::shared_ptr<const Mesh> ShadowMesh(const PlacedRenderer& d) const;
     void PrepareShadowCasters(const std::vector<PlacedRenderer>& all);
     void UploadShadowBatch();
-    void ShadowPass();
+    void ShadowPass(const DrawList& l);
+    void SkinnedShadows(const DrawList& l, long long& submitted);
     void DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters);
 
     // the main, unlit, post and overlay passes (RendererPasses.cpp)
     void BindInstances(size_t first);
     void UploadInstances(const DrawList& l);
-    gl::Program& UseLit(const DrawList& l, bool textured, bool shadows);
+    // nullptr when the skinned variant cannot be linked (logged once)
+    gl::Program* UseLit(const DrawList& l, bool textured, bool shadows, bool skinned = false);
+    static std::string LitDefines(int variant);
+    bool SkinnedProgramsReady();
+    void SkinnedScene(const DrawList& l, bool blended, long long& submitted);
     void DrawRun(const DrawList& l, const MeshDraw& d, size_t first, size_t count);
     static void BlendFor(const SurfaceLook& look);
     void ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs);
