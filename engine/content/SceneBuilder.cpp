@@ -1,9 +1,11 @@
 #include "engine/content/SceneBuilder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <sstream>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -37,6 +39,15 @@ bool ParseNumber(const std::string& s, double& out, bool& isInt) {
     if (end != s.c_str() + s.size()) return false;
     isInt = s.find_first_of(".eE") == std::string::npos;
     return std::isfinite(out);
+}
+
+// An integer field's range: a 32-bit int, -2147483648..2147483647.
+bool FitsInt(double d) { return d >= -2147483648.0 && d <= 2147483647.0; }
+
+// An integer argument to a method taking an enum: only the enum's declared values.
+bool DeclaredEnumValue(const std::type_info* enumCpp, const Value& arg) {
+    const EnumInfo* e = enumCpp ? TypeRegistry::Get().FindEnum(*enumCpp) : nullptr;
+    return arg.kind == ArgKind::Int && e && e->NameOf(arg.i);
 }
 
 // Where a missing key's error points: yaml-cpp gives no mark for absent nodes.
@@ -130,13 +141,13 @@ GameObject* SceneBuilder::BuildObject(const yaml::Node& n, Transform* parent, co
     bool fromPrefab = false;
     if (yaml::Node p = n["prefab"]) {
         if (!p.IsScalar()) Fail(p, "'prefab' names a file in content/prefabs");
-        go = BuildPrefab(*engine_, p.as<std::string>(), parent, scene_, file_, p.Mark(), this);
+        go = BuildPrefabIn(*engine_, p.as<std::string>(), parent, scene_, file_, p.Mark(), budget_, this);
         fromPrefab = true;
         if (yaml::Node nm = n["name"]) go->setName(nm.as<std::string>());
     } else {
         yaml::Node nm = n["name"];
         if (!nm || !nm.IsScalar()) Fail(n, "an object needs a 'name'");
-        go = engine_->CreateGameObject(nm.as<std::string>(), parent, parent ? nullptr : scene_, true);
+        go = CreateCounted(nm.as<std::string>(), parent, n.Mark());
     }
     try {
         ApplyObject(go, n, fromPrefab);
@@ -163,7 +174,7 @@ void SceneBuilder::ApplyObject(GameObject* go, const yaml::Node& n, bool fromPre
         double num;
         bool isInt;
         int layer = -1;
-        if (ParseNumber(s, num, isInt) && isInt) layer = int(num);
+        if (ParseNumber(s, num, isInt) && isInt) layer = num >= 0 && num <= 31 ? int(num) : -1;
         else layer = Layers::NameToLayer(s);
         if (layer < 0 || layer > 31) Fail(l, "unknown layer '" + s + "' (a layer name or a number 0..31)");
         go->setLayer(layer);
@@ -264,14 +275,34 @@ void SceneBuilder::CheckRange(const FieldInfo& f, void* field, const yaml::Node&
     }
 }
 
+GameObject* SceneBuilder::CreateCounted(const std::string& name, Transform* parent, const yaml::Mark& at) {
+    if (++budget_->objects > kMaxObjects)
+        Fail(at, "more than " + std::to_string(kMaxObjects) + " objects in one build; do prefabs multiply each other?");
+    return engine_->CreateGameObject(name, parent, parent ? nullptr : scene_, true);
+}
+
 GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
-                                      const std::string& usedFrom, const yaml::Mark& usedAt, SceneBuilder* into) {
+                                      const std::string& usedFrom, const yaml::Mark& usedAt) {
+    return BuildPrefabIn(engine, name, parent, scene, usedFrom, usedAt, std::make_shared<Budget>(), nullptr);
+}
+
+GameObject* SceneBuilder::BuildPrefabIn(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
+                                        const std::string& usedFrom, const yaml::Mark& usedAt,
+                                        std::shared_ptr<Budget> budget, SceneBuilder* into) {
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& what) {
         throw LoadError(usedFrom, usedAt.line + 1, usedAt.column + 1, what);
     };
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         fail("'" + name + "' is not a prefab name");
+    auto& chain = budget->prefabChain;
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+        std::string path;
+        for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it) path += *it + " -> ";
+        fail("prefab '" + name + "' contains itself: " + path + name);
+    }
+    if (int(chain.size()) >= kMaxPrefabDepth)
+        fail("prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels: " + chain.front() + " -> ... -> " + name);
     fs::path file = Content::root() / "prefabs" / (name + ".yaml");
     yaml::Node doc;
     auto& cache = PrefabCache();
@@ -288,12 +319,14 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
         cache[key] = doc;
     }
     SceneBuilder b(&engine, key, scene);
+    b.budget_ = budget;
     if (!doc.IsMap()) b.Fail(doc, "a prefab file is one object (a mapping with a 'name')");
     GameObject* root = nullptr;
+    chain.push_back(name);
     try {
         yaml::Node n = doc["object"] ? doc["object"] : doc;
         if (n["prefab"]) b.Fail(n["prefab"], "a prefab cannot itself be an instance of a prefab");
-        root = engine.CreateGameObject(n["name"] ? n["name"].as<std::string>() : name, parent, parent ? nullptr : scene, true);
+        root = b.CreateCounted(n["name"] ? n["name"].as<std::string>() : name, parent, n.Mark());
         b.ctx_.prefabRoot = root;
         b.ApplyObject(root, n, false);
         b.Resolve();
@@ -302,9 +335,11 @@ GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, T
         else
             b.CheckComponents();
     } catch (...) {
+        chain.pop_back();
         if (root && root->alive()) engine.DestroyImmediate(root);
         throw;
     }
+    chain.pop_back();
     return root;
 }
 
@@ -319,6 +354,7 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node
         double d;
         bool isInt;
         if (!v.IsScalar() || !ParseNumber(v.Scalar(), d, isInt)) Fail(v, what + " expects a number");
+        if (std::fabs(d) > double(std::numeric_limits<float>::max())) Fail(v, what + ": " + v.Scalar() + " is out of a float's range");
         return d;
     };
     auto floats = [&](size_t minN, size_t maxN) {
@@ -338,8 +374,7 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node
             std::string s = scalar();
             double d;
             bool isInt;
-            if (!ParseNumber(s, d, isInt) || !isInt || d < -2147483648.0 || d > 2147483647.0)
-                Fail(n, what + " expects an integer, not '" + s + "'");
+            if (!ParseNumber(s, d, isInt) || !isInt || !FitsInt(d)) Fail(n, what + " expects an integer, not '" + s + "'");
             *static_cast<int*>(field) = int(d);
             break;
         }
@@ -388,21 +423,24 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node
         case FieldKind::Enum: {
             std::string s = scalar();
             const EnumInfo* e = type->Enum();
+            if (!e) Fail(n, what + ": its enum type is not registered");
             int v = 0;
             double d;
             bool isInt;
-            if (e && e->ValueOf(s, v)) {
+            // A declared name, or the number of a declared value; anything else would be an
+            // enumerator the code has no case for.
+            if (e->ValueOf(s, v) || (ParseNumber(s, d, isInt) && isInt && FitsInt(d) && e->NameOf(v = int(d)))) {
                 type->setInt(field, v);
-            } else if (ParseNumber(s, d, isInt) && isInt) {
-                type->setInt(field, int(d));
-            } else {
-                std::vector<std::string> names;
-                if (e)
-                    for (auto& [nm, x] : e->values) names.push_back(nm);
-                Fail(n, what + ": '" + s + "' is not one of the " + (e ? e->name : std::string("enum")) + " names" +
-                            Suggest(s, names));
+                break;
             }
-            break;
+            std::vector<std::string> names;
+            std::string list;
+            for (auto& [nm, x] : e->values) {
+                names.push_back(nm);
+                list += (list.empty() ? "" : ", ") + nm;
+            }
+            bool number = ParseNumber(s, d, isInt);
+            Fail(n, what + ": '" + s + "' is not one of the " + e->name + " names" + (number ? "" : Suggest(s, names)) + ": " + list);
         }
         case FieldKind::ObjectRef: {
             if (n.IsNull() || (n.IsScalar() && n.Scalar().empty())) {
@@ -570,6 +608,7 @@ void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const st
         } else if (argText.size() >= 2 && (argText.front() == '"' || argText.front() == '\'') && argText.back() == argText.front()) {
             arg = Value::String(argText.substr(1, argText.size() - 2));
         } else if (ParseNumber(argText, d, isInt)) {
+            if (isInt && !FitsInt(d)) Fail(item, what + ": '" + argText + "' does not fit an integer");
             arg = isInt ? Value::Int(int(d)) : Value::Float(float(d));
         } else {
             isRef = true;
@@ -577,7 +616,7 @@ void SceneBuilder::ParseEventList(EventList* list, const yaml::Node& n, const st
         const MethodInfo* chosen = nullptr;
         if (!isRef) {
             for (auto* m : candidates)
-                if (m->Accepts(arg) && !(m->arg == ArgKind::Enum && arg.kind != ArgKind::Int)) {
+                if (m->Accepts(arg) && !(m->arg == ArgKind::Enum && !DeclaredEnumValue(m->argCpp, arg))) {
                     chosen = m;
                     break;
                 }

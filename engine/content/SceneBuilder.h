@@ -32,11 +32,13 @@ public:
     void Abort();
 
     // A prefab instance as a child of parent (or a root of the scene); resolved, not activated.
-    // into: the builder of the file that uses the prefab, which then checks the instance's
-    // components after its own overrides; null (a run-time instance) checks them here.
     static GameObject* BuildPrefab(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
-                                   const std::string& usedFrom, const yaml::Mark& usedAt,
-                                   SceneBuilder* into = nullptr);
+                                   const std::string& usedFrom, const yaml::Mark& usedAt);
+
+    // What one scene or one run-time prefab instance may build; past either is a located error.
+    static constexpr int kMaxPrefabDepth = 16;      // prefab instances inside prefab instances
+    static constexpr size_t kMaxObjects = 100000;   // objects, counting every prefab's contents
+    size_t objectsBuilt() const { return budget_->objects; }
 
     // Asset files: a field with the scene rules but no object references.
     void SetAssetField(const FieldInfo& f, void* field, const yaml::Node& n, const std::string& what) {
@@ -51,6 +53,18 @@ private:
     struct Ctx {
         GameObject* prefabRoot = nullptr;  // null: scene context
     };
+    // Shared by a builder and the builders of the prefabs it instantiates.
+    struct Budget {
+        std::vector<std::string> prefabChain;  // prefabs being built, outermost first
+        size_t objects = 0;
+    };
+
+    static GameObject* BuildPrefabIn(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
+                                     const std::string& usedFrom, const yaml::Mark& usedAt, std::shared_ptr<Budget> budget,
+                                     SceneBuilder* into);
+    // into: the builder of the file that uses the prefab, which then checks the instance's
+    // components after its own overrides; null (a run-time instance) checks them here.
+    GameObject* CreateCounted(const std::string& name, Transform* parent, const yaml::Mark& at);
 
     GameObject* BuildObject(const yaml::Node& n, Transform* parent, const yaml::Node& parentNode);
     void ApplyObject(GameObject* go, const yaml::Node& n, bool fromPrefab);
@@ -77,6 +91,7 @@ private:
     size_t next_ = 0;
     std::vector<GameObject*> built_;  // top-level objects made by this builder
     std::vector<std::function<void()>> pending_;
+    std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
     struct Made {
         Component* component;
         std::string file;

@@ -1,6 +1,5 @@
 #include "engine/content/SceneManager.h"
 
-#include <chrono>
 #include <deque>
 #include <filesystem>
 
@@ -24,6 +23,9 @@ public:
 };
 
 namespace {
+
+// Objects an asynchronous load builds per frame (a root is never split across frames).
+constexpr size_t kObjectsPerFrame = 256;
 
 struct Request {
     std::string name;
@@ -128,11 +130,12 @@ void SceneManager::Advance() {
                 return;
             }
             if (r.builder->built() < r.builder->rootCount()) {
-                auto start = std::chrono::steady_clock::now();
+                // Budgeted by objects, not by the clock, so a load takes the same frames on every
+                // machine and build (headless runs and replays depend on it).
+                const size_t until = r.builder->objectsBuilt() + kObjectsPerFrame;
                 do {
                     r.builder->BuildNextRoot();
-                } while (r.builder->built() < r.builder->rootCount() &&
-                         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(8));
+                } while (r.builder->built() < r.builder->rootCount() && r.builder->objectsBuilt() < until);
                 float f = float(r.builder->built()) / float(std::max<size_t>(1, r.builder->rootCount()));
                 SceneManagerAccess::Set(*r.op, 0.1f + 0.8f * f, false, false);
                 return;
@@ -143,9 +146,13 @@ void SceneManager::Advance() {
             SceneManagerAccess::Set(*r.op, 1.0f, true, false);
             svc.queue.pop_front();
             return;
-        } catch (const LoadError& e) {
-            svc.lastError = e.what();
-            Log::Error(e.what());
+        } catch (const std::exception& e) {
+            // Reported once and dropped: a request left queued would fail again every frame.
+            const auto* located = dynamic_cast<const LoadError*>(&e);
+            std::string what = located ? std::string(e.what())
+                                       : (Content::root() / "scenes" / (r.name + ".yaml")).string() + ":1:1: " + e.what();
+            svc.lastError = what;
+            Log::Error(what);
             if (r.builder) r.builder->Abort();
             if (r.scene) engine.UnloadScene(r.scene);
             if (r.op) SceneManagerAccess::Set(*r.op, r.op->progress(), true, true);

@@ -60,6 +60,10 @@ struct Line {
     std::string text; // without indentation and trailing comment/space
 };
 
+// Nesting deeper than this is refused: the parser, the trees it makes and their readers recurse
+// once per level, so an unbounded depth would overflow the stack.
+constexpr int kMaxDepth = kMaxNestingDepth;
+
 class Parser {
 public:
     explicit Parser(const std::string& src) { Split(src); }
@@ -76,26 +80,54 @@ public:
 private:
     [[noreturn]] void Fail(int line, int col, const std::string& what) const { throw Exception({line, col}, what); }
 
+    // One level of nesting for as long as it lives; fails past kMaxDepth.
+    struct Deeper {
+        Deeper(Parser& p, int line, int col) : p(p) {
+            if (++p.depth_ > kMaxDepth) {
+                --p.depth_;
+                p.Fail(line, col, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
+            }
+        }
+        ~Deeper() { --p.depth_; }
+        Parser& p;
+    };
+
     void Split(const std::string& src) {
-        std::istringstream in(src);
+        if (src.compare(0, 2, "\xFE\xFF") == 0 || src.compare(0, 2, "\xFF\xFE") == 0)
+            Fail(0, 0, "the file is UTF-16; save it as UTF-8");
+        // A UTF-8 byte-order mark (some editors write one) is not part of the first key.
+        std::istringstream in(src.compare(0, 3, "\xEF\xBB\xBF") == 0 ? src.substr(3) : src);
         std::string raw;
         int n = 0;
+        bool started = false;  // a "---" was seen
         for (; std::getline(in, raw); ++n) {
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            if (!raw.empty() && raw.back() == '\r' && !in.eof()) raw.pop_back();  // CR LF; a lone CR is refused below
+            for (size_t k = 0; k < raw.size(); ++k)
+                if ((static_cast<unsigned char>(raw[k]) < 0x20 && raw[k] != '\t') || raw[k] == '\x7f')
+                    Fail(n, int(k), "a control character (byte " + std::to_string(static_cast<unsigned char>(raw[k])) + ") in the text");
             size_t i = 0;
             while (i < raw.size() && raw[i] == ' ') ++i;
             if (i < raw.size() && raw[i] == '\t') Fail(n, int(i), "tabs cannot indent YAML; use spaces");
             std::string rest = StripComment(raw.substr(i), n, int(i));
             if (rest.empty()) continue;
-            if (i == 0 && (rest == "---" || rest.rfind("--- ", 0) == 0)) continue;
-            if (i == 0 && rest == "...") break;
+            if (i == 0 && (rest == "---" || rest.rfind("--- ", 0) == 0)) {
+                if (rest != "---") Fail(n, 4, "put the document on the lines after '---'");
+                if (!lines_.empty() || started) Fail(n, 0, "a file holds one document; this '---' starts a second");
+                started = true;
+                continue;
+            }
+            if (i == 0 && (rest == "..." || rest.rfind("... ", 0) == 0)) {
+                if (rest != "...") Fail(n, 4, "nothing may follow '...' on its line");
+                break;
+            }
             if (rest[0] == '%') Fail(n, int(i), "YAML directives are not supported");
             lines_.push_back({n, int(i), rest});
         }
     }
 
-    static std::string StripComment(const std::string& s, int, int) {
+    std::string StripComment(const std::string& s, int line, int col) const {
         char quote = 0;
+        int flow = 0;  // [ and { open on this line, outside quotes
         for (size_t i = 0; i < s.size(); ++i) {
             char c = s[i];
             if (quote) {
@@ -110,11 +142,28 @@ private:
                 }
                 continue;
             }
-            // Apostrophes inside plain text ("Don't fall") do not open a quote.
-            if (c == '"' || (c == '\'' && (i == 0 || std::string(" [{,:-(").find(s[i - 1]) != std::string::npos))) quote = c;
+            // A quote opens only where a value starts; inside plain text ("Don't fall",
+            // Hint("x")) it is an ordinary character, and " #" there starts a comment as in YAML.
+            if ((c == '"' || c == '\'') && ValueStartsAt(s, i, flow)) quote = c;
+            else if ((c == '[' || c == '{') && (flow > 0 || ValueStartsAt(s, i, flow))) ++flow;
+            else if ((c == ']' || c == '}') && flow > 0) --flow;
             else if (c == '#' && (i == 0 || s[i - 1] == ' ')) return RTrim(s.substr(0, i));
+            // YAML reads a tab as a space in some places and as text in others: only spaces.
+            else if (c == '\t') Fail(line, col + int(i), "a tab outside quotes; use spaces");
         }
         return RTrim(s);
+    }
+    // Whether a value may begin at s[i]: the line's start, after ": " or a "- " that itself stands
+    // where a value may begin, and inside [...] or {...} (flow > 0) also after "[", "{" and ",".
+    static bool ValueStartsAt(const std::string& s, size_t i, int flow) {
+        size_t j = i;
+        while (j > 0 && s[j - 1] == ' ') --j;
+        if (j == 0) return true;
+        char p = s[j - 1];
+        if (flow > 0 && (p == '[' || p == '{' || p == ',')) return true;
+        if (j == i) return false;  // no space before: inside a word
+        if (p == ':') return true;
+        return p == '-' && ValueStartsAt(s, j - 1, flow);
     }
     static std::string RTrim(std::string s) {
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
@@ -161,8 +210,14 @@ private:
     Ptr ParseBlock(int col, size_t off) {
         const Line& l = lines_[cur_];
         std::string t = l.text.substr(off);
-        if (IsSeqItem(t)) return ParseSequence(col, off);
-        if (KeyColon(t) != std::string::npos) return ParseMap(col, off);
+        if (IsSeqItem(t)) {
+            Deeper guard(*this, l.number, col);
+            return ParseSequence(col, off);
+        }
+        if (KeyColon(t) != std::string::npos) {
+            Deeper guard(*this, l.number, col);
+            return ParseMap(col, off);
+        }
         // A scalar or flow collection standing alone.
         size_t line = cur_;
         Ptr n = ParseInline(t, l.number, col, line);
@@ -287,6 +342,9 @@ private:
         auto n = std::make_shared<NodeData>();
         n->mark = {line, col};
         if (v.empty() || v == "~" || v == "null" || v == "Null" || v == "NULL") return n;
+        // Characters YAML reserves at the start of a plain value.
+        if (std::string(",]}@`%").find(v[0]) != std::string::npos || v == "?" || v.rfind("? ", 0) == 0)
+            Fail(line, col, std::string("a plain value cannot start with '") + v[0] + "'; put it in quotes");
         n->kind = Kind::Scalar;
         n->scalar = v;
         return n;
@@ -317,18 +375,20 @@ private:
                     case '\\': out += '\\'; break;
                     case '/': out += '/'; break;
                     case 'u': {
-                        if (i + 4 >= t.size()) Fail(line, col + int(i), "bad \\u escape");
-                        unsigned cp = std::stoul(t.substr(i + 1, 4), nullptr, 16);
+                        unsigned cp = Hex4(t, i + 1, line, col);
                         i += 4;
-                        if (cp < 0x80) out += char(cp);
-                        else if (cp < 0x800) {
-                            out += char(0xC0 | (cp >> 6));
-                            out += char(0x80 | (cp & 0x3F));
-                        } else {
-                            out += char(0xE0 | (cp >> 12));
-                            out += char(0x80 | ((cp >> 6) & 0x3F));
-                            out += char(0x80 | (cp & 0x3F));
+                        if (cp >= 0xD800 && cp <= 0xDBFF) {
+                            // A surrogate pair: the low half must follow as a second \u escape.
+                            if (i + 2 >= t.size() || t[i + 1] != '\\' || t[i + 2] != 'u')
+                                Fail(line, col + int(i) + 1, "a \\u escape of a high surrogate must be followed by its low half");
+                            unsigned lo = Hex4(t, i + 3, line, col);
+                            if (lo < 0xDC00 || lo > 0xDFFF) Fail(line, col + int(i) + 1, "bad \\u escape: not a low surrogate");
+                            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                            i += 6;
+                        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                            Fail(line, col + int(i) - 5, "bad \\u escape: a low surrogate alone");
                         }
+                        AppendUtf8(out, cp);
                         break;
                     }
                     default: Fail(line, col + int(i), std::string("unknown escape \\") + t[i]);
@@ -338,6 +398,36 @@ private:
             out += c;
         }
         Fail(line, col + int(start), "a quoted string is not closed on its line");
+    }
+
+    // Four hex digits at t[at..at+3] (a \\u escape), or a located error.
+    unsigned Hex4(const std::string& t, size_t at, int line, int col) const {
+        unsigned v = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            char h = at + k < t.size() ? t[at + k] : '\0';
+            int d = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            if (d < 0) Fail(line, col + int(at) - 2, "bad \\u escape: expected four hex digits, as in \\u00e9");
+            v = v * 16 + unsigned(d);
+        }
+        return v;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) {
+            out += char(cp);
+        } else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        }
     }
 
     // Flow collections, possibly over several lines.
@@ -370,6 +460,11 @@ private:
             Next();
             char c = text[pos];
             int l = LineNo(), col = Col();
+            if (c == '[' || c == '{') return Collection(c, l, col);
+            return Scalar(false);
+        }
+        Ptr Collection(char c, int l, int col) {
+            Deeper guard(*p, l, col);
             if (c == '[') {
                 auto n = std::make_shared<NodeData>();
                 n->kind = Kind::Sequence;
@@ -381,10 +476,17 @@ private:
                     return n;
                 }
                 for (;;) {
+                    Next();
+                    if (text[pos] == ',') p->Fail(LineNo(), Col(), "an empty entry in a [...] list");
                     n->items.push_back(Value());
                     Next();
                     if (text[pos] == ',') {
                         ++pos;
+                        Next();
+                        if (text[pos] == ']') {  // a trailing comma
+                            ++pos;
+                            return n;
+                        }
                         continue;
                     }
                     if (text[pos] == ']') {
@@ -420,6 +522,11 @@ private:
                     Next();
                     if (text[pos] == ',') {
                         ++pos;
+                        Next();
+                        if (text[pos] == '}') {  // a trailing comma
+                            ++pos;
+                            return n;
+                        }
                         continue;
                     }
                     if (text[pos] == '}') {
@@ -429,7 +536,7 @@ private:
                     p->Fail(LineNo(), Col(), "expected ',' or '}' in a mapping");
                 }
             }
-            return Scalar(false);
+            return nullptr;  // unreachable: c is '[' or '{'
         }
         Ptr Scalar(bool isKey) {
             int l = LineNo(), col = Col();
@@ -449,7 +556,9 @@ private:
             while (pos < text.size()) {
                 char d = text[pos];
                 if (d == ',' || d == ']' || d == '}' || d == '[' || d == '{') break;
-                if (d == ':' && (isKey || pos + 1 == text.size() || text[pos + 1] == ' ')) break;
+                if (d == ':' && (pos + 1 == text.size() || std::string(" ,]}").find(text[pos + 1]) != std::string::npos)) break;
+                // "{a:1}" is one key "a:1" to YAML, which is never what was meant: refuse it.
+                if (d == ':' && isKey) p->Fail(LineNo(), Col(), "put a space after ':' in a {...} mapping");
                 ++pos;
             }
             return p->Plain(RTrim(text.substr(start, pos - start)), l, col);
@@ -458,6 +567,7 @@ private:
 
     std::vector<Line> lines_;
     size_t cur_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -1,13 +1,17 @@
 #pragma once
 // A fast reader for the YAML that designers write: block mappings and sequences, flow [..] and
 // {..} collections, plain and quoted scalars, comments. Anchors, aliases, tags and block scalars
-// are refused with a clear error. Every node keeps its 0-based line and column.
+// are refused with a clear error. Every node keeps its 0-based line and column. A leading UTF-8
+// byte-order mark is skipped; nesting deeper than kMaxNestingDepth is a located error.
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace engine::yaml {
+
+// Collections inside collections, counted from the document's top node (a flow [ or { is one level).
+constexpr int kMaxNestingDepth = 256;
 
 struct Mark {
     int line = -1, column = -1;  // 0-based; -1 when unknown

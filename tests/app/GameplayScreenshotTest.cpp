@@ -12,6 +12,7 @@
 // is 1280 x 720, so a widget's anchored position maps to the same pixels; see the comments at the
 // top of content/scenes/Gameplay.yaml).
 #include <gtest/gtest.h>
+#include "tests/common/SkipWithoutGl.h"
 
 #include <array>
 #include <cstdio>
@@ -96,7 +97,7 @@ protected:
 
     void SetUp() override {
         if (run_.code != 0 && run_.out.find("cannot create an OpenGL") != std::string::npos)
-            GTEST_SKIP() << "no offscreen GL for the screenshot: " << run_.out;
+            QV_SKIP_WITHOUT_GL("no offscreen GL for the screenshot: " << run_.out);
         ASSERT_EQ(run_.code, 0) << run_.out;
         ASSERT_TRUE(loaded_) << loadError_;
         ASSERT_EQ(image_.width, kWidth);

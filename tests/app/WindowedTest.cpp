@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
+#include "tests/common/SkipWithoutGl.h"
 
 #include "app/Windowed.h"
 #include "engine/camera/Camera.h"
@@ -60,7 +61,7 @@ protected:
 }  // namespace
 
 TEST_F(WindowLoop, RunsTheFrameLimitThenWritesTheScreenshot) {
-    if (!Open()) GTEST_SKIP() << "no offscreen GL: " << reason;
+    if (!Open()) QV_SKIP_WITHOUT_GL("no offscreen GL: " << reason);
     std::string shot = ::testing::TempDir() + "/windowed-shot.png";
     std::remove(shot.c_str());
     app::WindowOptions w;
@@ -75,7 +76,7 @@ TEST_F(WindowLoop, RunsTheFrameLimitThenWritesTheScreenshot) {
 }
 
 TEST_F(WindowLoop, StopsAfterTheSecondsOfGameTimeWithFixedFrames) {
-    if (!Open()) GTEST_SKIP() << "no offscreen GL: " << reason;
+    if (!Open()) QV_SKIP_WITHOUT_GL("no offscreen GL: " << reason);
     app::WindowOptions w;
     w.seconds = 0.5;
     w.fixedFrameTime = 0.1f;
@@ -84,7 +85,7 @@ TEST_F(WindowLoop, StopsAfterTheSecondsOfGameTimeWithFixedFrames) {
 }
 
 TEST_F(WindowLoop, EndsWhenTheGameQuits) {
-    if (!Open()) GTEST_SKIP() << "no offscreen GL: " << reason;
+    if (!Open()) QV_SKIP_WITHOUT_GL("no offscreen GL: " << reason);
     counter->quitAt = 3;
     app::WindowOptions w;
     w.frames = 100;
@@ -103,7 +104,7 @@ TEST_F(WindowLoop, WithoutARendererItFailsWithOneLine) {
 }
 
 TEST_F(WindowLoop, AnUnwritableScreenshotIsAFailingExit) {
-    if (!Open()) GTEST_SKIP() << "no offscreen GL: " << reason;
+    if (!Open()) QV_SKIP_WITHOUT_GL("no offscreen GL: " << reason);
     app::WindowOptions w;
     w.frames = 1;
     w.screenshotPath = "/nonexistent-dir/x.png";

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Content.h"
+#include <filesystem>
+#include <fstream>
+
 #include "engine/content/Dump.h"
+#include "engine/content/SceneBuilder.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Log.h"
@@ -22,8 +26,12 @@ struct ProbeBand {
     float max = 1;
 };
 
+enum class ProbeMode { Off, Slow, Fast = 5 };
+
 class Probe : public Component {
 public:
+    ProbeMode Mode = ProbeMode::Off;
+    float Speed = 0;
     int Count = 0;
     float Aim = 0;    // 0..1
     ProbeBand Band;   // both ends within 0..10
@@ -36,6 +44,7 @@ public:
     int awakes = 0;
     void Awake() override { ++awakes; }
     void Add(int n) { Count += n; }
+    void SetMode(ProbeMode m) { Mode = m; }
     void Fire() { OnFire.Invoke(); }
 };
 
@@ -44,7 +53,10 @@ void RegisterProbe() {
     auto& r = TypeRegistry::Get();
     r.Asset<ProbeSettings>("ProbeSettings").Field("Speed", &ProbeSettings::Speed).Field("Names", &ProbeSettings::Names);
     r.Record<ProbeBand>("ProbeBand").Field("min", &ProbeBand::min).Field("max", &ProbeBand::max);
+    r.Enum<ProbeMode>("ProbeMode", {{"Off", 0}, {"Slow", 1}, {"Fast", 5}});
     r.Component<Probe>("Probe")
+        .Field("Mode", &Probe::Mode)
+        .Field("Speed", &Probe::Speed)
         .Field("Count", &Probe::Count)
         .Field("Aim", &Probe::Aim)
         .Range({0, 1})
@@ -57,6 +69,7 @@ void RegisterProbe() {
         .Field("Values", &Probe::Values)
         .Field("OnFire", &Probe::OnFire)
         .Method("Add", &Probe::Add)
+        .Method("SetMode", &Probe::SetMode)
         .Method("Fire", &Probe::Fire);
 }
 
@@ -148,6 +161,92 @@ TEST_F(ContentLoader, ErrorsNameFileLineColumnAndWhatWasExpected) {
     }
 }
 
+// A component on object A with the given field lines (already indented).
+std::string ProbeScene(const std::string& fields) {
+    return "objects:\n  - name: A\n    components:\n      - type: Probe\n" + fields;
+}
+
+TEST_F(ContentLoader, NumbersOutsideTheirTypeAreLocatedErrors) {
+    struct Case {
+        std::string yaml;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ProbeScene("        Mode: 42\n"), "bad.yaml:5:15: Probe.Mode: '42' is not one of the ProbeMode names: Off, Slow, Fast"},
+        {ProbeScene("        Mode: 2\n"), "bad.yaml:5:15: Probe.Mode: '2' is not one of the ProbeMode names"},
+        {ProbeScene("        Mode: -2147483649\n"), "bad.yaml:5:15: Probe.Mode: '-2147483649' is not one of the ProbeMode names"},
+        {ProbeScene("        Mode: Fats\n"), "bad.yaml:5:15: Probe.Mode: 'Fats' is not one of the ProbeMode names (did you mean 'Fast'?): Off, Slow, Fast"},
+        {ProbeScene("        Count: 99999999999\n"), "bad.yaml:5:16: Probe.Count expects an integer, not '99999999999'"},
+        {ProbeScene("        Speed: 1e39\n"), "bad.yaml:5:16: Probe.Speed: 1e39 is out of a float's range"},
+        {ProbeScene("        OnFire:\n          - A:Probe.Add(99999999999)\n"),
+         "bad.yaml:6:13: Probe.OnFire: '99999999999' does not fit an integer"},
+        {ProbeScene("        OnFire:\n          - A:Probe.SetMode(42)\n"),
+         "bad.yaml:6:13: Probe.OnFire: Probe.SetMode takes an enum name, not '42'"},
+        {"objects:\n  - name: A\n    layer: 99999999999\n", "bad.yaml:3:12: unknown layer '99999999999'"},
+    };
+    for (const Case& c : cases) {
+        std::string err = LoadError(c.yaml);
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << "got: " << err << "\nfor:\n" << c.yaml;
+    }
+    // Declared values stay accepted by name and by number, in fields and in calls.
+    Scene* s = Content::LoadSceneFromString(engine, ProbeScene("        Mode: 5\n        OnFire:\n          - A:Probe.SetMode(1)\n"), "Good");
+    auto* p = s->roots()[0]->GetComponent<Probe>();
+    EXPECT_EQ(p->Mode, ProbeMode::Fast);
+    p->Fire();
+    EXPECT_EQ(p->Mode, ProbeMode::Slow);
+}
+
+TEST_F(ContentLoader, PrefabCyclesDepthAndFanOutStopWithALocatedError) {
+    struct Case {
+        std::string yaml;
+        const char* expected;
+    };
+    const size_t scenesBefore = engine.loadedScenes().size();
+    const Case cases[] = {
+        {"objects:\n  - prefab: self\n", "prefabs/self.yaml:4:13: prefab 'self' contains itself: self -> self"},
+        {"objects:\n  - name: X\n    prefab: loop_a\n", "prefabs/loop_b.yaml:4:13: prefab 'loop_a' contains itself: loop_a -> loop_b -> loop_a"},
+        {"objects:\n  - prefab: fan1\n", "objects in one build; do prefabs multiply each other?"},
+    };
+    for (const Case& c : cases) {
+        std::string err = LoadError(c.yaml);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: " << err;
+        EXPECT_EQ(engine.loadedScenes().size(), scenesBefore) << "nothing is left behind";
+        EXPECT_EQ(engine.FindObjectOfType<Transform>(true), nullptr);
+    }
+    EXPECT_NE(LoadError("objects:\n  - prefab: fan1\n").find(std::to_string(SceneBuilder::kMaxObjects)), std::string::npos);
+    // At run time the same limits hold, with one error line.
+    LogCapture log;
+    EXPECT_EQ(Content::InstantiatePrefab("loop_a"), nullptr);
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("loop_a -> loop_b -> loop_a"), std::string::npos);
+}
+
+TEST_F(ContentLoader, PrefabsNestDeeperThanTheLimitAreRefused) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(::testing::TempDir()) / "qv-deep-prefabs";
+    fs::remove_all(root);
+    fs::create_directories(root / "prefabs");
+    const int depth = SceneBuilder::kMaxPrefabDepth + 1;
+    for (int i = 0; i < depth; ++i) {
+        std::ofstream f(root / "prefabs" / ("p" + std::to_string(i) + ".yaml"));
+        f << "name: P" << i << "\n";
+        if (i + 1 < depth) f << "children:\n  - prefab: p" << i + 1 << "\n";
+    }
+    Content::SetRoot(root);
+    std::string err = LoadError("objects:\n  - prefab: p1\n");
+    EXPECT_EQ(err, "(loaded)") << "one level short of the limit";
+    err = LoadError("objects:\n  - prefab: p0\n");
+    EXPECT_NE(err.find("p15.yaml:3:13: prefabs nested deeper than 16 levels: p0 -> ... -> p16"), std::string::npos) << err;
+    fs::remove_all(root);
+}
+
+TEST_F(ContentLoader, TenThousandNestedChildrenStopAtTheNestingLimit) {
+    std::string deep = "objects:\n  - name: A\n    children: ";
+    for (int i = 0; i < 10000; ++i) deep += "[{name: a, children: ";
+    EXPECT_EQ(LoadError(deep).rfind("bad.yaml:3:", 0), 0u) << LoadError(deep);
+    EXPECT_NE(LoadError(deep).find("nesting deeper than 256 levels"), std::string::npos);
+}
+
 TEST_F(ContentLoader, AFailedLoadLeavesNothingBehind) {
     size_t before = engine.loadedScenes().size();
     LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n  - name: B\n    components:\n      - type: Nope\n");
@@ -191,6 +290,39 @@ TEST_F(ContentLoader, AsyncLoadReportsProgressAndActivatesAtTheEnd) {
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_FLOAT_EQ(progress.back(), 1.0f);
     EXPECT_NE(engine.FindObjectOfType<Probe>(), nullptr);
+}
+
+TEST_F(ContentLoader, AsyncLoadTakesTheSameFramesOnEveryMachine) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::path(::testing::TempDir()) / "qv-many-roots";
+    fs::create_directories(root / "scenes");
+    {
+        std::ofstream f(root / "scenes" / "Many.yaml");
+        f << "objects:\n";
+        for (int i = 0; i < 1000; ++i) f << "  - name: R" << i << "\n";
+    }
+    Content::SetRoot(root);
+    auto op = SceneManager::LoadSceneAsync("Many", LoadSceneMode::Additive);
+    int frames = 0;
+    while (!op->isDone() && frames < 100) {
+        engine.Frame(1.0f / 60);
+        ++frames;
+    }
+    // Parsing, four slices of 256 objects, then activation.
+    EXPECT_EQ(frames, 6);
+    EXPECT_FALSE(op->failed());
+    fs::remove_all(root);
+}
+
+TEST_F(ContentLoader, AnAsyncLoadErrorIsReportedOnceWithItsLocation) {
+    LogCapture log;
+    auto op = SceneManager::LoadSceneAsync("BadEscape", LoadSceneMode::Additive);
+    for (int i = 0; i < 5; ++i) engine.Frame(1.0f / 60);
+    EXPECT_TRUE(op->failed());
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("BadEscape.yaml:5:20: bad \\u escape: expected four hex digits"), std::string::npos)
+        << log.Texts(LogLevel::Error)[0];
+    EXPECT_EQ(SceneManager::lastError(), log.Texts(LogLevel::Error)[0]);
 }
 
 TEST_F(ContentLoader, PrefabsAndClonesInstantiateAtRunTime) {

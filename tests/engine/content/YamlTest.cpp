@@ -56,6 +56,37 @@ objects:
 TEST(Yaml, EscapesInDoubleQuotes) {
     yaml::Node doc = yaml::Load("a: \"line\\nnext \\\"q\\\" \\u00e9\"\n");
     EXPECT_EQ(doc["a"].Scalar(), "line\nnext \"q\" \xc3\xa9");
+    // A surrogate pair is one code point beyond the basic plane.
+    EXPECT_EQ(yaml::Load("a: \"\\ud83d\\ude00\"\n")["a"].Scalar(), "\xf0\x9f\x98\x80");
+}
+
+TEST(Yaml, QuotesOpenOnlyWhereAValueStartsAndTrailingCommasClose) {
+    yaml::Node doc = yaml::Load("say: Hint(\"go #2\")\nword: Don't \"stop\"\nlist: [1, 'a, b', 2, ]\nmap: {a: 1, b: 2, }\n");
+    EXPECT_EQ(doc["say"].Scalar(), "Hint(\"go") << "' #' inside plain text starts a comment, as in YAML";
+    EXPECT_EQ(doc["word"].Scalar(), "Don't \"stop\"");
+    ASSERT_EQ(doc["list"].size(), 3u);
+    EXPECT_EQ(doc["list"][1].Scalar(), "a, b");
+    EXPECT_EQ(doc["map"].size(), 2u);
+}
+
+TEST(Yaml, AByteOrderMarkIsNotPartOfTheFirstKey) {
+    yaml::Node doc = yaml::Load("\xEF\xBB\xBFobjects: 1\nnext: 2\n");
+    EXPECT_EQ(doc["objects"].Scalar(), "1");
+    EXPECT_EQ(doc["objects"].Mark().column, 9);
+    EXPECT_EQ(doc["next"].Scalar(), "2");
+}
+
+TEST(Yaml, NestingIsRefusedAtTheStatedDepthNotByTheStack) {
+    // 50,000 brackets, and block lists nested 1,000 deep: both stop at the limit.
+    EXPECT_EQ(ErrorOf("a: " + std::string(50000, '[')),
+              "1:" + std::to_string(4 + yaml::kMaxNestingDepth - 1) + ": nesting deeper than 256 levels");
+    std::string block;
+    for (int i = 0; i < 1000; ++i) block += std::string(size_t(i) * 2, ' ') + "- c" + std::to_string(i) + ":\n";
+    EXPECT_EQ(ErrorOf(block).rfind(std::to_string(yaml::kMaxNestingDepth / 2 + 1) + ":", 0), 0u) << ErrorOf(block);
+    EXPECT_NE(ErrorOf(block).find("nesting deeper than 256 levels"), std::string::npos);
+    // The limit itself still loads.
+    std::string atLimit = std::string(yaml::kMaxNestingDepth, '[') + std::string(yaml::kMaxNestingDepth, ']');
+    EXPECT_EQ(ErrorOf(atLimit), "(parsed)");
 }
 
 TEST(Yaml, MistakesNameTheirLineAndColumn) {
@@ -73,6 +104,24 @@ TEST(Yaml, MistakesNameTheirLineAndColumn) {
         {"a:\n  b: 1\n c: 2\n", "3:2: bad indentation in a mapping"},
         {"a: b: c\n", "1:4: a mapping cannot start on the line of its key; put it on the next line or use {...}"},
         {"- a\nb: 1\n", "2:1: unexpected text after the document (check the indentation)"},
+        // Text yaml-cpp would read otherwise than a designer means is refused, not guessed at.
+        {"a: 1\tb\n", "1:5: a tab outside quotes; use spaces"},
+        {"a: x\x01y\n", "1:5: a control character (byte 1) in the text"},
+        {"a: 1\rb: 2\n", "1:5: a control character (byte 13) in the text"},
+        {"\xFF\xFE" "a", "1:1: the file is UTF-16; save it as UTF-8"},
+        {"--- a: 1\n", "1:5: put the document on the lines after '---'"},
+        {"a: 1\n---\nb: 2\n", "2:1: a file holds one document; this '---' starts a second"},
+        {"---\n---\nb: 2\n", "2:1: a file holds one document; this '---' starts a second"},
+        {"a: 1\n... b\n", "2:5: nothing may follow '...' on its line"},
+        {"a: ,x\n", "1:4: a plain value cannot start with ','; put it in quotes"},
+        {"a: {b:1}\n", "1:6: put a space after ':' in a {...} mapping"},
+        {"a: [1, , 2]\n", "1:8: an empty entry in a [...] list"},
+        {"a: [b: 1]\n", "1:6: expected ',' or ']' in a list"},
+        {"a: \"\\u00zz\"\n", "1:5: bad \\u escape: expected four hex digits, as in \\u00e9"},
+        {"a: \"\\u12\"\n", "1:5: bad \\u escape: expected four hex digits, as in \\u00e9"},
+        {"a: [\"x\\u\"]\n", "1:7: bad \\u escape: expected four hex digits, as in \\u00e9"},
+        {"a: \"\\udc00\"\n", "1:5: bad \\u escape: a low surrogate alone"},
+        {"a: \"\\ud800x\"\n", "1:11: a \\u escape of a high surrogate must be followed by its low half"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.error) << c.text;
 }

@@ -12,9 +12,10 @@
 #include "engine/effects/EffectsModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Renderer.h"
+#include "tests/common/SkipWithoutGl.h"
 
 // An engine with the offscreen GL renderer at a small fixed size. Tests that need GL skip, with
-// the reason, when no context can be made on the machine.
+// the reason, when no context can be made on the machine (and fail on CI).
 class OffscreenRender : public ::testing::Test {
 protected:
     static constexpr int kWidth = 320;
@@ -61,5 +62,5 @@ protected:
 
 #define REQUIRE_GL()                                  \
     do {                                              \
-        if (!renderer) GTEST_SKIP() << skipReason;    \
+        if (!renderer) QV_SKIP_WITHOUT_GL(skipReason); \
     } while (0)

@@ -399,7 +399,7 @@ TEST(OffscreenScreenshot, WithoutPerFrameDrawingTheScreenshotDrawsTheCurrentStat
         o.drawEveryFrame = false;
         if (!InstallRender(engine, o)) {
             Log::SetStdout(true);
-            GTEST_SKIP() << "no offscreen GL context";
+            QV_SKIP_WITHOUT_GL("no offscreen GL context");
         }
         GameObject* cam = engine.CreateGameObject("Cam");
         cam->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};

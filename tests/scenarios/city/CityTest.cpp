@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/common/SkipWithoutGl.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -170,7 +171,7 @@ TEST_F(City, SeenFromAboveItIsMostlyCityNotSky) {
     o.vsync = false;
     o.drawEveryFrame = false;
     LogCapture capture;
-    if (!InstallRender(*engine, o)) GTEST_SKIP() << "no offscreen GL context";
+    if (!InstallRender(*engine, o)) QV_SKIP_WITHOUT_GL("no offscreen GL context");
     GameObject* eye = engine->CreateGameObject("Eye");
     eye->transform()->setPosition({-70, 55, -70});
     eye->transform()->LookAt({10, 0, 10});
