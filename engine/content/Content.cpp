@@ -43,7 +43,7 @@ void Content::SetRoot(const fs::path& dir) {
     if (!Engine::HasCurrent()) return;
     ContentState& st = ContentState::Of(Engine::Current());
     st.root = dir;
-    st.assets.clear();
+    ContentState::Release(st.assets);
     st.prefabs.clear();
 }
 
@@ -134,13 +134,13 @@ void Content::RegisterFileLoader(const std::string& extension, const std::string
 
 void Content::ClearAssetCache() {
     if (ContentState* st = ContentState::Current()) {
-        st->assets.clear();
+        ContentState::Release(st->assets);
         st->prefabs.clear();
     }
 }
 
 static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::string& path, const TypeInfo* expected,
-                                            std::string& err) {
+                                            const std::string& key, std::string& err) {
     yaml::Node doc;
     try {
         doc = yaml::LoadFile(file.string());
@@ -164,6 +164,10 @@ static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::str
     std::shared_ptr<Asset> asset = type->makeAsset();
     asset->setAssetPath(path);
     asset->setTypeInfo(type);
+    if (ContentState* st = ContentState::Current()) {
+        st->assets[key] = asset;
+        st->loading.push_back(key);
+    }
     // Fields go through the same rules as scene fields; assets cannot reference scene objects.
     try {
         SceneBuilder b(nullptr, file.string(), nullptr);
@@ -177,7 +181,7 @@ static std::shared_ptr<Asset> LoadYamlAsset(const fs::path& file, const std::str
             }
             if (f->type->kind == FieldKind::ObjectRef || f->type->kind == FieldKind::EventList)
                 return fail(it->first, typeName + "." + key + ": an asset cannot refer to scene objects");
-            b.SetAssetField(f->address(static_cast<Object*>(asset.get())), f->type, it->second, typeName + "." + key);
+            b.SetAssetField(*f, f->address(static_cast<Object*>(asset.get())), it->second, typeName + "." + key);
         }
     } catch (const LoadError& e) {
         err = e.what();
@@ -215,8 +219,22 @@ std::shared_ptr<Asset> Content::LoadAssetForField(const std::string& path, const
         p->setTypeInfo(TypeRegistry::Get().Find(typeid(Prefab)));
         result = p;
     } else if (fs::path yamlFile = root / "assets" / (path + ".yaml"); fs::exists(yamlFile)) {
-        result = LoadYamlAsset(yamlFile, path, expected, err);
-        if (!result) return nullptr;
+        const size_t began = st ? st->loading.size() : 0;
+        result = LoadYamlAsset(yamlFile, path, expected, key, err);
+        if (!result) {
+            if (st) {
+                std::map<std::string, std::shared_ptr<Asset>> failed;
+                for (size_t i = began; i < st->loading.size(); ++i)
+                    if (auto it = st->assets.find(st->loading[i]); it != st->assets.end()) {
+                        failed.insert(*it);
+                        st->assets.erase(it);
+                    }
+                ContentState::Release(failed);
+                st->loading.resize(began);
+            }
+            return nullptr;
+        }
+        if (st && began == 0) st->loading.clear();
     } else {
         bool fileType = false;
         for (auto& l : Loaders()) {

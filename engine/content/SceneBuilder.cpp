@@ -1,7 +1,9 @@
 #include "engine/content/SceneBuilder.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -113,7 +115,24 @@ void SceneBuilder::BuildNextObject() {
 void SceneBuilder::Finish() {
     while (!work_.empty()) BuildNextObject();
     Resolve();
+    CheckComponents();
     engine_->Activate(built_);
+}
+
+void SceneBuilder::CheckComponents() {
+    auto made = std::move(made_);
+    made_.clear();
+    for (const Made& m : made) {
+        Component* c = m.component;
+        if (!c->alive()) continue;
+        std::string problem;
+        if (!m.broken && c->typeInfo() && c->typeInfo()->check) problem = c->typeInfo()->check(c);
+        if (!problem.empty())
+            Log::Error(LoadError(m.file, m.at.line >= 0 ? m.at.line + 1 : 1, m.at.column >= 0 ? m.at.column + 1 : 1,
+                                 c->TypeName() + " on '" + c->gameObject()->DisplayName() + "': " + problem + "; it stays off")
+                           .what());
+        if (m.broken || !problem.empty()) c->setEnabled(false);
+    }
 }
 
 void SceneBuilder::Abort() {
@@ -142,7 +161,7 @@ GameObject* SceneBuilder::BuildObject(const yaml::Node& n, Transform* parent, co
     bool fromPrefab = false;
     if (yaml::Node p = n["prefab"]) {
         if (!p.IsScalar()) Fail(p, "'prefab' names a file in content/prefabs");
-        go = BuildPrefabIn(*engine_, p.as<std::string>(), parent, scene_, file_, p.Mark(), budget_);
+        go = BuildPrefabIn(*engine_, p.as<std::string>(), parent, scene_, file_, p.Mark(), budget_, this);
         fromPrefab = true;
         if (yaml::Node nm = n["name"]) go->setName(nm.as<std::string>());
     } else {
@@ -230,6 +249,21 @@ void SceneBuilder::ApplyComponent(GameObject* go, const yaml::Node& n, bool from
                 break;
             }
     if (!c) c = go->AddComponent(*type);
+    current_ = SIZE_MAX;
+    for (size_t i = 0; i < made_.size(); ++i)
+        if (made_[i].component == c) {  // a scene's override of a prefab's component: its errors name the override
+            current_ = i;
+            made_[i].file = file_;
+            made_[i].at = n.Mark();
+        }
+    if (current_ == SIZE_MAX) {
+        made_.push_back({c, file_, n.Mark(), false});
+        current_ = made_.size() - 1;
+    }
+    struct Done {
+        size_t& cur;
+        ~Done() { cur = SIZE_MAX; }
+    } done{current_};
     for (auto it = n.begin(); it != n.end(); ++it) {
         std::string key = it->first.as<std::string>();
         if (key == "type") continue;
@@ -242,6 +276,30 @@ void SceneBuilder::ApplyComponent(GameObject* go, const yaml::Node& n, bool from
         const FieldInfo* f = type->FindField(key);
         if (!f) Fail(it->first, "unknown field '" + key + "' on " + typeName + Suggest(key, type->FieldNames()));
         SetField(f->address(static_cast<Object*>(c)), f->type, it->second, typeName + "." + key);
+        CheckRange(*f, f->address(static_cast<Object*>(c)), it->second, typeName + "." + key);
+    }
+}
+
+void SceneBuilder::CheckRange(const FieldInfo& f, void* field, const yaml::Node& n, const std::string& what) const {
+    if (!f.hasRange) return;
+    auto check = [&](float v, const std::string& label) {
+        if (v >= f.rangeMin && v <= f.rangeMax) return;
+        auto num = [](float x) {
+            std::ostringstream o;
+            o << x;
+            return o.str();
+        };
+        Fail(n, label + ": " + num(v) + " is outside its range " + num(f.rangeMin) + " .. " + num(f.rangeMax));
+    };
+    switch (f.type->kind) {
+        case FieldKind::Float: check(*static_cast<float*>(field), what); break;
+        case FieldKind::Int: check(float(*static_cast<int*>(field)), what); break;
+        case FieldKind::Record:
+            if (const TypeInfo* rec = f.type->RefType())
+                for (const FieldInfo* m : rec->AllFields())
+                    if (m->type->kind == FieldKind::Float) check(*static_cast<float*>(m->address(field)), what + "." + m->name);
+            break;
+        default: assert(false && "a range is for a number or a record of numbers"); break;
     }
 }
 
@@ -253,12 +311,12 @@ GameObject* SceneBuilder::CreateCounted(const std::string& name, Transform* pare
 
 GameObject* SceneBuilder::BuildPrefab(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
                                       const std::string& usedFrom, const yaml::Mark& usedAt) {
-    return BuildPrefabIn(engine, name, parent, scene, usedFrom, usedAt, std::make_shared<Budget>());
+    return BuildPrefabIn(engine, name, parent, scene, usedFrom, usedAt, std::make_shared<Budget>(), nullptr);
 }
 
 GameObject* SceneBuilder::BuildPrefabIn(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
                                         const std::string& usedFrom, const yaml::Mark& usedAt,
-                                        std::shared_ptr<Budget> budget) {
+                                        std::shared_ptr<Budget> budget, SceneBuilder* into) {
     namespace fs = std::filesystem;
     auto fail = [&](const std::string& what) {
         throw LoadError(usedFrom, usedAt.line + 1, usedAt.column + 1, what);
@@ -301,6 +359,10 @@ GameObject* SceneBuilder::BuildPrefabIn(Engine& engine, const std::string& name,
         b.ctx_.prefabRoot = root;
         b.ApplyObject(root, n, false);
         b.Resolve();
+        if (into)
+            into->made_.insert(into->made_.end(), b.made_.begin(), b.made_.end());
+        else
+            b.CheckComponents();
     } catch (...) {
         chain.pop_back();
         if (root && root->alive()) engine.DestroyImmediate(root);
@@ -436,7 +498,14 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node
             const TypeInfo* expected = type->RefType();
             std::string err;
             std::shared_ptr<Asset> a = Content::LoadAssetForField(path, expected, type->refCpp, err);
-            if (!a && !err.empty()) Fail(n, what + ": " + err);
+            if (!a && !err.empty()) {
+                if (current_ != SIZE_MAX && expected && expected->isolateLoadErrors) {
+                    Log::Error(LoadError(file_, n.Mark().line + 1, n.Mark().column + 1, what + ": " + err).what());
+                    made_[current_].broken = true;
+                    break;
+                }
+                Fail(n, what + ": " + err);
+            }
             if (a && !type->setAsset(field, a))
                 Fail(n, what + ": '" + path + "' is a " + (a->typeInfo() ? a->typeInfo()->name : std::string("different asset")) +
                             ", expected " + type->Describe());
@@ -466,6 +535,7 @@ void SceneBuilder::SetRecord(void* record, const TypeInfo* type, const yaml::Nod
         const FieldInfo* f = type->FindField(key);
         if (!f) Fail(it->first, "unknown field '" + key + "' on " + type->name + Suggest(key, type->FieldNames()));
         SetField(f->address(record), f->type, it->second, what + "." + key);
+        CheckRange(*f, f->address(record), it->second, what + "." + key);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Builds objects from parsed YAML (internal to the content library).
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -44,8 +45,9 @@ public:
     size_t objectsBuilt() const { return budget_->objects; }
 
     // Asset files: a field with the scene rules but no object references.
-    void SetAssetField(void* field, const FieldType* type, const yaml::Node& n, const std::string& what) {
-        SetField(field, type, n, what);
+    void SetAssetField(const FieldInfo& f, void* field, const yaml::Node& n, const std::string& what) {
+        SetField(field, f.type, n, what);
+        CheckRange(f, field, n, what);
     }
 
     [[noreturn]] void Fail(const yaml::Mark& m, const std::string& what) const;
@@ -62,19 +64,27 @@ private:
     };
 
     static GameObject* BuildPrefabIn(Engine& engine, const std::string& name, Transform* parent, Scene* scene,
-                                     const std::string& usedFrom, const yaml::Mark& usedAt, std::shared_ptr<Budget> budget);
+                                     const std::string& usedFrom, const yaml::Mark& usedAt, std::shared_ptr<Budget> budget,
+                                     SceneBuilder* into);
+    // into: the builder of the file that uses the prefab, which then checks the instance's
+    // components after its own overrides; null (a run-time instance) checks them here.
     GameObject* CreateCounted(const std::string& name, Transform* parent, const yaml::Mark& at);
 
     GameObject* BuildObject(const yaml::Node& n, Transform* parent, const yaml::Node& parentNode);
     void ApplyObject(GameObject* go, const yaml::Node& n, bool fromPrefab);
     void ApplyComponent(GameObject* go, const yaml::Node& n, bool fromPrefab);
     void SetField(void* field, const FieldType* type, const yaml::Node& n, const std::string& what);
+    // Fails when a field with a designer range holds a value outside it.
+    void CheckRange(const FieldInfo& f, void* field, const yaml::Node& n, const std::string& what) const;
     void SetRecord(void* record, const TypeInfo* type, const yaml::Node& n, const std::string& what);
     void ParseEventList(EventList* list, const yaml::Node& n, const std::string& what);
     Object* ResolveRef(const std::string& text, const FieldType* type, const std::type_info* cpp,
                        const yaml::Mark& at, const std::string& what);
     GameObject* FindPath(const std::string& path) const;
     void Resolve();
+    // Disables the components whose isolated asset failed to load or whose type check fails,
+    // one error line each (TypeInfo::isolateLoadErrors, TypeInfo::check).
+    void CheckComponents();
 
     Engine* engine_;
     std::string file_;
@@ -94,6 +104,14 @@ private:
     std::vector<GameObject*> built_;  // top-level objects made by this builder
     std::vector<std::function<void()>> pending_;
     std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
+    struct Made {
+        Component* component;
+        std::string file;
+        yaml::Mark at;
+        bool broken;  // an asset it names failed to load; its line is already logged
+    };
+    std::vector<Made> made_;     // every component built or overridden, in file order
+    size_t current_ = SIZE_MAX;  // index in made_ of the component whose fields are being set
 };
 
 }  // namespace engine

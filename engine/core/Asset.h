@@ -19,6 +19,9 @@ public:
     // Called by the loader once every field is set; a non-empty result is a load error
     // ("unknown state 'Run' in transition 3") reported at the asset file's position.
     virtual std::string Validate() { return {}; }
+    // Drops the references this asset holds to other assets. The content cache calls it on every
+    // asset it lets go of, since assets may name each other in a cycle that would never be freed.
+    virtual void ReleaseAssetLinks() {}
 
 private:
     std::string path_;

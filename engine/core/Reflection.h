@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/MinMaxSliderAttribute.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -63,6 +64,10 @@ struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(void* self)> address;  // self: Object* for objects, T* for records
+    // Designer range (MinMaxSliderAttribute): every number of the field (a float, an int, or each
+    // float member of a record such as a MinMax pair) must lie in [rangeMin, rangeMax].
+    bool hasRange = false;
+    float rangeMin = 0, rangeMax = 0;
 };
 
 struct Value {
@@ -107,6 +112,12 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> makeComponent;
     std::function<std::shared_ptr<Asset>()> makeAsset;
     std::function<bool(Object*)> isInstance;
+    // Assets: a load error inside an asset of this type fails only the component whose field
+    // names it (one error line; that component stays disabled), not the whole scene.
+    bool isolateLoadErrors = false;
+    // Components: run once the loader has resolved every reference; a non-empty result is one
+    // error line at the component's position in its file, and the component stays disabled.
+    std::function<std::string(const Object*)> check;
 
     bool IsA(const TypeInfo* other) const;
     const FieldInfo* FindField(const std::string& n) const;  // own or inherited
@@ -130,6 +141,21 @@ public:
         f.type = FieldTypeOf<M>();
         f.address = [member](void* self) -> void* { return &(Self(self)->*member); };
         t_->fields.push_back(std::move(f));
+        return *this;
+    }
+    // The range of the field registered last (see FieldInfo::hasRange).
+    TypeBuilder& Range(const MinMaxSliderAttribute& r) {
+        t_->fields.back().hasRange = true;
+        t_->fields.back().rangeMin = r.Min;
+        t_->fields.back().rangeMax = r.Max;
+        return *this;
+    }
+    TypeBuilder& IsolateLoadErrors() {
+        t_->isolateLoadErrors = true;
+        return *this;
+    }
+    TypeBuilder& Check(std::string (T::*fn)() const) {
+        t_->check = [fn](const Object* o) { return (static_cast<const T*>(o)->*fn)(); };
         return *this;
     }
     template <class B>

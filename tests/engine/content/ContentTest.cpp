@@ -25,6 +25,12 @@ public:
     std::vector<std::string> Names;
 };
 
+// A min/max pair, as designers give ranges.
+struct ProbeBand {
+    float min = 0;
+    float max = 1;
+};
+
 enum class ProbeMode { Off, Slow, Fast = 5 };
 
 class Probe : public Component {
@@ -32,6 +38,8 @@ public:
     ProbeMode Mode = ProbeMode::Off;
     float Speed = 0;
     int Count = 0;
+    float Aim = 0;    // 0..1
+    ProbeBand Band;   // both ends within 0..10
     std::string Label;
     Ref<Transform> Target;
     Ref<Probe> Other;
@@ -49,11 +57,16 @@ void RegisterProbe() {
     RegisterContentTypes();
     auto& r = TypeRegistry::Get();
     r.Asset<ProbeSettings>("ProbeSettings").Field("Speed", &ProbeSettings::Speed).Field("Names", &ProbeSettings::Names);
+    r.Record<ProbeBand>("ProbeBand").Field("min", &ProbeBand::min).Field("max", &ProbeBand::max);
     r.Enum<ProbeMode>("ProbeMode", {{"Off", 0}, {"Slow", 1}, {"Fast", 5}});
     r.Component<Probe>("Probe")
         .Field("Mode", &Probe::Mode)
         .Field("Speed", &Probe::Speed)
         .Field("Count", &Probe::Count)
+        .Field("Aim", &Probe::Aim)
+        .Range({0, 1})
+        .Field("Band", &Probe::Band)
+        .Range({0, 10})
         .Field("Label", &Probe::Label)
         .Field("Target", &Probe::Target)
         .Field("Other", &Probe::Other)
@@ -136,7 +149,14 @@ TEST_F(ContentLoader, ErrorsNameFileLineColumnAndWhatWasExpected) {
          "bad.yaml:5:19: Probe.Settings: no asset 'probes/slow' (looked for assets/probes/slow.yaml)"},
         {"objects:\n  - name: A\n    prefab: barrel\n", "bad.yaml:3:13: no prefab 'barrel' in"},
         {"objects:\n  - name: [unclosed\n", "bad.yaml:2:20: a [ or { is never closed"},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        Aim: 1.5\n",
+         "bad.yaml:5:14: Probe.Aim: 1.5 is outside its range 0 .. 1"},
+        {"objects:\n  - name: A\n    components:\n      - type: Probe\n        Band: {min: -1, max: 2}\n",
+         "bad.yaml:5:15: Probe.Band.min: -1 is outside its range 0 .. 10"},
     };
+    // The ends of a range are inside it.
+    EXPECT_EQ(LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n        Aim: 1\n        Band: {min: 0, max: 10}\n"),
+              "(loaded)");
     // A one-argument method with empty parentheses takes its value from the sender.
     EXPECT_EQ(LoadError("objects:\n  - name: A\n    components:\n      - type: Probe\n        OnFire:\n          - A:Probe.Add()\n"), "(loaded)");
     for (const Case& c : cases) {

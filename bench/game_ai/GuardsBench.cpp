@@ -1,0 +1,126 @@
+// One frame with 100 guards (agents steering their CharacterControllers; patrolling while looking
+// for the hero with its sight ray, or chasing it) against the same frame without them: the
+// difference over 100 is the cost of one guard. The world is an 80 x 80 m baked floor.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/animation/AnimationModule.h"
+#include "engine/animation/Animator.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavigationModule.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsModule.h"
+#include "game/GameModule.h"
+#include "game/ai/AIController.h"
+#include "game/ai/AIState.h"
+#include "game/ai/ChaseAction.h"
+#include "game/ai/ChaseCondition.h"
+#include "game/ai/LookForPlayerCondition.h"
+#include "game/ai/PatrolAction.h"
+#include "game/ai/WayPointGenerator.h"
+#include "game/ai/WaypointPatrolTimer.h"
+#include "game/core/GameManager.h"
+#include "game/player/ControllerInputManager.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+constexpr int kGuards = 100;
+constexpr float kFrame = 1.0f / 60;
+
+enum class Mode { None, PatrolAndLook, Chase };
+
+// A state that keeps its guard doing one thing: its transition always chooses the sentinel.
+std::shared_ptr<AIState> Steady(std::shared_ptr<AIAction> action, std::shared_ptr<AICondition> condition,
+                                const std::shared_ptr<AIState>& remain) {
+    auto s = std::make_shared<AIState>();
+    s->Actions.push_back(std::move(action));
+    s->Transitions.push_back({std::move(condition), remain, remain});
+    return s;
+}
+
+struct World {
+    Engine engine;
+
+    explicit World(Mode mode) {
+        Log::SetStdout(false);
+        RegisterGameTypes();
+        Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
+        InstallPhysics(engine);
+        InstallAnimation(engine);
+        InstallNavigation(engine);
+        NavGeometry floor;
+        floor.AppendQuad({-40, 0, -40}, {40, 0, 40});
+        NavMesh::Bake(floor, NavMeshBuildSettings{});
+        GameObject* ground = engine.CreateGameObject("Ground");
+        ground->transform()->setPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
+        const Vec3 heroAt{0, 0, 0};
+        GameObject* hero = Content::InstantiatePrefab("hero", &heroAt);
+        hero->GetComponent<ControllerInputManager>()->setEnabled(false);
+        engine.CreateGameObject("Managers")->AddComponent<GameManager>()->Player = Ref<Animator>(hero->GetComponent<Animator>());
+        if (mode == Mode::None) {
+            Settle();
+            return;
+        }
+        auto remain = std::make_shared<AIState>();
+        auto look = std::make_shared<LookForPlayerCondition>();
+        look->viewRadius = 40;  // every guard in range: the ray whenever the hero is in the cone
+        look->hearCloseRadius = 0;
+        look->hearFarRadius = 6;
+        look->viewAngle = 100;
+        auto chaseRange = std::make_shared<ChaseCondition>();
+        chaseRange->ChaseRadius = 100;
+        std::shared_ptr<AIState> state = mode == Mode::PatrolAndLook ? Steady(std::make_shared<PatrolAction>(), look, remain)
+                                                                     : Steady(std::make_shared<ChaseAction>(), chaseRange, remain);
+        for (int i = 0; i < kGuards; ++i) {
+            const Vec3 at{float(i % 10) * 6 - 27, 0, float(i / 10) * 6 - 27};
+            GameObject* routeObj = engine.CreateGameObject("Route");
+            auto* route = routeObj->AddComponent<WayPointGenerator>();
+            for (const Vec3& w : {at, at + Vec3(2.5f, 0, 0)}) {
+                GameObject* p = engine.CreateGameObject("Waypoint", routeObj->transform());
+                p->transform()->setPosition(w);
+                p->AddComponent<WaypointPatrolTimer>()->waitTimer = 0.2f;
+                route->waypoints.push_back(Ref<GameObject>(p));
+            }
+            GameObject* g = Content::InstantiatePrefab("guard", &at);
+            auto* ai = g->GetComponent<AIController>();
+            ai->Waypoints = Ref<WayPointGenerator>(route);
+            ai->CurrentState = state;
+            ai->RemainInState = remain;
+            ai->setEnabled(true);  // the prefab alone has no route, so its load check left it off
+        }
+        Settle();
+    }
+    void Settle() {
+        for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+    }
+};
+
+void RunFrames(benchmark::State& state, Mode mode) {
+    World w(mode);
+    for (auto _ : state) w.engine.Frame(kFrame);
+    state.counters["guards"] = mode == Mode::None ? 0 : kGuards;
+}
+
+// The floor: the same world and hero without guards.
+void BM_FrameWithoutGuards(benchmark::State& state) { RunFrames(state, Mode::None); }
+BENCHMARK(BM_FrameWithoutGuards)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith100PatrollingLookingGuards(benchmark::State& state) { RunFrames(state, Mode::PatrolAndLook); }
+BENCHMARK(BM_FrameWith100PatrollingLookingGuards)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith100ChasingGuards(benchmark::State& state) { RunFrames(state, Mode::Chase); }
+BENCHMARK(BM_FrameWith100ChasingGuards)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
