@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/PostFloor.h"
 #include "engine/ads/AdFormats.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Engine.h"
@@ -27,22 +28,11 @@ AdSdkConfig Instant() {
     return c;
 }
 
-// One post, timed; the queue is drained outside the timing every 256 posts.
-struct PostFloor {
-    MainThreadQueue& q;
-    int n = 0;
-    double operator()() {
-        const double ns = bench::TimeNs([&] { q.Post([] {}); });
-        if (++n % 256 == 0) q.Drain();
-        return ns;
-    }
-};
-
 // Make an interstitial and ask for it; answers are delivered between timed calls.
 void BM_InterstitialRequest_FloorIngredientMainThreadPost(benchmark::State& state) {
     Engine engine;
     InstallAdSdk(engine, Instant());
-    PostFloor floor{MainThreadQueue::Of(engine)};
+    bench::PostFloor floor{MainThreadQueue::Of(engine)};
     std::vector<std::unique_ptr<InterstitialAd>> ads;
     int n = 0;
     bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
@@ -67,7 +57,7 @@ void BM_InterstitialShow_FloorIngredientMainThreadPost(benchmark::State& state) 
     Engine engine;
     InstallAdSdk(engine, Instant());
     AdSdk& sdk = AdSdk::Of(engine);
-    PostFloor floor{MainThreadQueue::Of(engine)};
+    bench::PostFloor floor{MainThreadQueue::Of(engine)};
     bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
         InterstitialAd ad("unit-interstitial");
         ad.LoadAd({});

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "bench/common/Interleaved.h"
+#include "bench/common/PostFloor.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/ads/RateDialog.h"
 #include "engine/content/Content.h"
@@ -68,21 +69,10 @@ objects:
     Engine engine;
 };
 
-// One post to the game engine's queue, timed; drained outside the timing every 256 posts.
-struct PostFloor {
-    MainThreadQueue& q;
-    int n = 0;
-    double operator()() {
-        const double ns = bench::TimeNs([&] { q.Post([] {}); });
-        if (++n % 256 == 0) q.Drain();
-        return ns;
-    }
-};
-
 // A request: the previous ad of the format is let go, a new one made, hooked and loaded.
 void Request(benchmark::State& state, const std::function<void(Game&)>& call) {
     Game game;
-    PostFloor floor{MainThreadQueue::Of(game.engine)};
+    bench::PostFloor floor{MainThreadQueue::Of(game.engine)};
     int64_t n = 0;
     bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
         const double ns = bench::TimeNs([&] { call(game); });
@@ -110,7 +100,7 @@ BENCHMARK(BM_RequestRewardedInterstitial_FloorIngredientMainThreadPost);
 // each new one: the cost is averaged over sessions of state.range(0) banner requests.
 void BM_RequestTopBanner_FloorIngredientMainThreadPost(benchmark::State& state) {
     Game game;
-    PostFloor floor{MainThreadQueue::Of(game.engine)};
+    bench::PostFloor floor{MainThreadQueue::Of(game.engine)};
     const int64_t session = state.range(0);
     int64_t n = 0;
     bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
@@ -131,7 +121,7 @@ BENCHMARK(BM_RequestTopBanner_FloorIngredientMainThreadPost)->Arg(10)->Arg(100)-
 void Show(benchmark::State& state, const std::function<void(Game&)>& load, const std::function<bool(Game&)>& ready,
           const std::function<bool(Game&)>& show) {
     Game game;
-    PostFloor floor{MainThreadQueue::Of(game.engine)};
+    bench::PostFloor floor{MainThreadQueue::Of(game.engine)};
     bool failed = false;
     bench::InterleavedTimed(state, "us_per_call", 1e3, floor, [&] {
         if (failed) return 0.0;

@@ -25,48 +25,44 @@ public:
     void TickUpdate() override { g_sink = g_sink + 1; }
 };
 
+// A game manager whose frame list holds 10,000 tickers, and the floor's loop of the same size.
+struct TickWorld {
+    Engine engine;
+    GameManager* gm = nullptr;
+    std::vector<std::function<void()>> fns = std::vector<std::function<void()>>(kTicks, [] { g_sink = g_sink + 1; });
+    TickWorld() {
+        Log::SetStdout(false);
+        RegisterGameTypes();
+        GameManager::ResetInstance();
+        gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
+        GameObject* holder = engine.CreateGameObject("Tickers");
+        for (int i = 0; i < kTicks; ++i) {
+            Ticker* t = holder->AddComponent<Ticker>();
+            gm->AddTick(t, t);
+        }
+    }
+    ~TickWorld() { Log::SetStdout(true); }
+    void Loop() {
+        for (auto& f : fns) f();
+    }
+};
 
 void BM_GameManagerFrameList_FloorFunctionLoop(benchmark::State& state) {
-    Log::SetStdout(false);
-    Engine engine;
-    RegisterGameTypes();
-    GameManager::ResetInstance();
-    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
-    GameObject* holder = engine.CreateGameObject("Tickers");
-    std::vector<Ticker*> ts;
-    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
-    for (auto* t : ts) gm->AddTick(t, t);
-    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
-    bench::Interleaved(
-        state, 4, "us_per_10k", 1e3,
-        [&] {
-            for (auto& f : fns) f();
-        },
-        [&] { gm->Update(); });
-    Log::SetStdout(true);
+    TickWorld w;
+    bench::Interleaved(state, 4, "us_per_10k", 1e3, [&] { w.Loop(); }, [&] { w.gm->Update(); });
 }
 BENCHMARK(BM_GameManagerFrameList_FloorFunctionLoop);
 
 // The same list in frames where something died (a shot, a pickup): such a dispatch checks each
 // entry's liveness. Floor: the same std::function loop. Target: within 1.6x.
 void BM_GameManagerFrameListAfterADeath_FloorFunctionLoop(benchmark::State& state) {
-    Log::SetStdout(false);
-    Engine engine;
-    RegisterGameTypes();
-    GameManager::ResetInstance();
-    auto* gm = engine.CreateGameObject("GM")->AddComponent<GameManager>();
-    GameObject* holder = engine.CreateGameObject("Tickers");
-    std::vector<Ticker*> ts;
-    for (int i = 0; i < kTicks; ++i) ts.push_back(holder->AddComponent<Ticker>());
-    for (auto* t : ts) gm->AddTick(t, t);
-    std::vector<std::function<void()>> fns(kTicks, [] { g_sink = g_sink + 1; });
+    TickWorld w;
     bench::InterleavedTimed(
-        state, "us_per_10k", 1e3, [&] { return bench::TimeNs([&] { for (auto& f : fns) f(); }); },
+        state, "us_per_10k", 1e3, [&] { return bench::TimeNs([&] { w.Loop(); }); },
         [&] {
-            engine.DestroyImmediate(engine.CreateGameObject("Shot"));  // untimed: the death
-            return bench::TimeNs([&] { gm->Update(); });
+            w.engine.DestroyImmediate(w.engine.CreateGameObject("Shot"));  // untimed: the death
+            return bench::TimeNs([&] { w.gm->Update(); });
         });
-    Log::SetStdout(true);
 }
 BENCHMARK(BM_GameManagerFrameListAfterADeath_FloorFunctionLoop);
 
