@@ -411,7 +411,8 @@ private:
                         Fail(who + " names material " + std::to_string(p.material) + ", past the " + N(materials_.size()) + " there are");
                     mat = materials_[size_t(p.material)];
                 }
-                mesh->name = dst.name + (src.primitives.size() > 1 ? "." + N(pi) : "");
+                mesh->name = dst.name;
+                if (src.primitives.size() > 1) mesh->name.append(1, '.').append(N(pi));
                 dst.primitives.push_back({std::move(mesh), mat});
             }
             out_->meshes.push_back(std::move(dst));

@@ -186,7 +186,8 @@ std::string MoveAside(const std::string& file, std::string& error) {
     std::error_code ec;
     std::string aside;
     for (int n = 0; n < 1000; ++n) {
-        aside = file + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+        aside = file + ".damaged";
+        if (n) aside.append(1, '.').append(std::to_string(n));
         if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(aside + "-wal", ec)) break;
     }
     for (const char* ext : {"", "-wal", "-shm"}) {
