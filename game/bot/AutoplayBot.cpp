@@ -129,6 +129,7 @@ void AutoplayBot::Release() {
     Input::SetVirtualButton("Rise", false);
     Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
+    combat_.Release();
 }
 
 void AutoplayBot::GiveUp(const std::string& why) {
@@ -392,6 +393,10 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
+    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt)) {
+        noTarget_ = 0;
+        return;
+    }
     Target target = FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();

@@ -1,0 +1,90 @@
+#include "game/bot/CombatBot.h"
+
+#include <limits>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/combat/ProjectileShooting.h"
+#include "game/enemies/EnemyAiTutorial.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+Vec3 Flat(const Vec3& v) { return Vec3(v.x, 0, v.z); }
+}  // namespace
+
+void CombatBot::Release() {
+    if (fireHeld_) Input::FeedMouseButton(2, false);
+    if (reloadHeld_) Input::FeedKey(KeyCode::R, false);
+    fireHeld_ = reloadHeld_ = false;
+    if (holding_) {
+        Input::SetVirtualAxis("Horizontal", 0);
+        Input::SetVirtualAxis("Vertical", 0);
+        Input::SetVirtualButton("Run", false);
+    }
+    holding_ = false;
+}
+
+bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
+    tapWait_ -= dt;
+    // Presses last one frame.
+    if (fireHeld_) {
+        Input::FeedMouseButton(2, false);
+        fireHeld_ = false;
+    }
+    if (reloadHeld_) {
+        Input::FeedKey(KeyCode::R, false);
+        reloadHeld_ = false;
+    }
+    if (!root || !hero) return false;
+    const Vec3 at = hero->position();
+    EnemyAiTutorial* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) {
+        if (!e->isActiveAndEnabled() || e->aiDestroyed) continue;
+        const float d = glm::length(Flat(e->transform()->position() - at));
+        if (d < best) {
+            best = d;
+            nearest = e;
+        }
+    }
+    if (!nearest) {
+        if (holding_) Release();
+        target_.Reset();
+        return false;
+    }
+    if (nearest->gameObject() != target_.get()) {
+        target_.Reset(nearest->gameObject());
+        Log::Info("Autoplay: fight '" + nearest->transform()->Path() + "'");
+    }
+    holding_ = true;
+    const Vec3 dir = math::SafeNormalize(Flat(nearest->transform()->position() - at));
+    Camera* cam = Camera::main();
+    const Vec3 camF = cam ? cam->transform()->forward() : math::kForward;
+    const Vec3 camR = cam ? cam->transform()->right() : math::kRight;
+    const float facing = glm::dot(math::SafeNormalize(Flat(hero->forward())), dir);
+    Vec2 stick = AutoplayBot::StickFor(dir, camF, camR);
+    if (best <= kFireRange) stick *= facing >= kAimCos ? 0.0f : 0.35f;  // in range: only turn to face it
+    Input::SetVirtualAxis("Horizontal", stick.x);
+    Input::SetVirtualAxis("Vertical", stick.y);
+    Input::SetVirtualButton("Run", best > kRunRange);
+    if (best > kFireRange || facing < kAimCos || tapWait_ > 0) return true;
+    tapWait_ = kTapInterval;
+    auto* gun = hero->gameObject()->GetComponent<ProjectileShooting>();
+    if (gun && gun->bulletsLeft <= 0 && !gun->reloading) {
+        Input::FeedKey(KeyCode::R, true);
+        reloadHeld_ = true;
+    } else {
+        Input::FeedMouseButton(2, true);
+        fireHeld_ = true;
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The autoplay bot's fighting half, through the input kit only: while a robot soldier stands
+// under the running mission it walks the hero towards the nearest one, turns to face it once
+// within kFireRange and taps the fire key (middle mouse button), reloading with R when the
+// magazine is empty.
+class CombatBot {
+public:
+    static constexpr float kFireRange = 11.0f;    // metres (flat) from which the hero opens fire
+    static constexpr float kRunRange = 18.0f;     // hold "Run" while farther
+    static constexpr float kAimCos = 0.985f;      // cosine of the largest aiming error fired at (~10 degrees)
+    static constexpr float kTapInterval = 0.45f;  // unscaled seconds between fire presses
+
+    // One frame; true while there is an enemy to fight (the stick and keys are then set).
+    bool Step(engine::GameObject* missionRoot, engine::Transform* hero, float dt);
+    // Lets go of the stick and the keys it holds.
+    void Release();
+
+private:
+    bool fireHeld_ = false, reloadHeld_ = false, holding_ = false;
+    float tapWait_ = 0;
+    engine::Ref<engine::GameObject> target_;
+};
+
+}  // namespace game

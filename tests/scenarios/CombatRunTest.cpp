@@ -1,0 +1,65 @@
+// The street of robots (level 4) played by the executable: the bot clears it with the gun to the
+// complete panel, and a hero who never fires is shot down into the failed panel.
+#include <gtest/gtest.h>
+
+#include "ScenarioRun.h"
+
+#include <string>
+
+#include <yaml-cpp/yaml.h>
+
+namespace {
+
+using namespace scenario;
+
+const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
+const std::string kInput = std::string(QV_TEST_DIR) + "/input";
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+RunResult Street(const std::string& name, const std::string& args, std::map<std::string, YAML::Node>& objects) {
+    const std::string dir = TempDir(name);
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --scene Gameplay --seed 5 --set-pref Activity=4 --data-dir " +
+                              dir + " --dump " + dir + "/dump.yaml " + args);
+    if (std::filesystem::exists(dir + "/dump.yaml")) objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
+    return run;
+}
+
+TEST(StreetLevel, TheBotShootsEveryRobotDownAndTheEnemiesLeftCountCompletesTheLevel) {
+    std::map<std::string, YAML::Node> objects;
+    RunResult run = Street("street-bot", "--autoplay --autoplay-levels 1 --seconds 150", objects);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    for (const char* robot : {"Robot1", "Robot2", "Robot3"})
+        EXPECT_NE(run.out.find(std::string("[info] Autoplay: fight 'Mission4/Robots/") + robot + "'"), std::string::npos) << run.out;
+    const size_t last = run.out.find("[info] 0Number of enemies\n");
+    ASSERT_NE(last, std::string::npos) << "the tracker counted the third robot down\n" << run.out;
+    EXPECT_LT(last, run.out.find("[info] Autoplay: 'Mission4' complete\n"));
+    ASSERT_TRUE(objects.count("Panels/Complete"));
+    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
+    EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X500");
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
+    for (const char* robot : {"Robot1", "Robot2", "Robot3"})
+        EXPECT_FALSE(objects.count(std::string("Mission4/Robots/") + robot)) << robot << " was removed after its death";
+    EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n"), 5u) << "two hits a robot, at least";
+}
+
+TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {
+    std::map<std::string, YAML::Node> objects;
+    RunResult run = Street("street-death", "--input " + kInput + "/street_standoff.txt --seconds 70", objects);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    EXPECT_EQ(Count(run.out, "[info] Player took 10 damage!!!\n"), 10u) << "ten hits empty the bar\n" << run.out;
+    EXPECT_NE(run.out.find("[info] PLAYER DED YO!\n"), std::string::npos) << run.out;
+    ASSERT_TRUE(objects.count("Panels/Failed"));
+    EXPECT_TRUE(objects["Panels/Failed"]["active"].as<bool>());
+    EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
+    EXPECT_EQ(Fields(objects["HUD/Indicators/PlayerHealth"], "Slider")["value"].as<float>(), 0.0f);
+    EXPECT_FALSE(Fields(objects["Mission4/Robots/Robot1"], "EnemyAiTutorial")["aiDestroyed"].as<bool>());
+}
+
+}  // namespace
