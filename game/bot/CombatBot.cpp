@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/combat/ProjectileShooting.h"
+#include "game/enemies/BossHelicopter.h"
 #include "game/enemies/EnemyAiTutorial.h"
 
 namespace game {
@@ -44,16 +45,18 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     }
     if (!root || !hero) return false;
     const Vec3 at = hero->position();
-    EnemyAiTutorial* nearest = nullptr;
+    Component* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) {
-        if (!e->isActiveAndEnabled() || e->aiDestroyed) continue;
+    auto consider = [&](Component* e, bool down) {
+        if (!e->isActiveAndEnabled() || down) return;
         const float d = glm::length(Flat(e->transform()->position() - at));
         if (d < best) {
             best = d;
             nearest = e;
         }
-    }
+    };
+    for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) consider(e, e->aiDestroyed);
+    for (BossHelicopter* e : root->GetComponentsInChildren<BossHelicopter>()) consider(e, e->aiDestroyed);
     if (!nearest) {
         if (holding_) Release();
         target_.Reset();

@@ -9,8 +9,8 @@ class Transform;
 
 namespace game {
 
-// The autoplay bot's fighting half, through the input kit only: while a robot soldier stands
-// under the running mission it walks the hero towards the nearest one, turns to face it once
+// The autoplay bot's fighting half, through the input kit only: while a robot soldier or a boss
+// helicopter stands under the running mission it walks the hero towards the nearest one, turns to face it once
 // within kFireRange and taps the fire key (middle mouse button), reloading with R when the
 // magazine is empty.
 class CombatBot {

@@ -1,5 +1,5 @@
-// The street of robots (level 4) played by the executable: the bot clears it with the gun to the
-// complete panel, and a hero who never fires is shot down into the failed panel.
+// The street of robots and the gunship (level 4) played by the executable: the bot clears it with
+// the gun to the complete panel, and a hero who never fires is shot down into the failed panel.
 #include <gtest/gtest.h>
 
 #include "ScenarioRun.h"
@@ -29,15 +29,20 @@ RunResult Street(const std::string& name, const std::string& args, std::map<std:
     return run;
 }
 
-TEST(StreetLevel, TheBotShootsEveryRobotDownAndTheEnemiesLeftCountCompletesTheLevel) {
+TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountCompletesTheLevel) {
     std::map<std::string, YAML::Node> objects;
     RunResult run = Street("street-bot", "--autoplay --autoplay-levels 1 --seconds 150", objects);
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     for (const char* robot : {"Robot1", "Robot2", "Robot3"})
         EXPECT_NE(run.out.find(std::string("[info] Autoplay: fight 'Mission4/Robots/") + robot + "'"), std::string::npos) << run.out;
+    const size_t boss = run.out.find("[info] Autoplay: fight 'Mission4/BossRig/Boss'\n");
+    ASSERT_NE(boss, std::string::npos) << "the gunship came in after the robots\n" << run.out;
+    EXPECT_LT(run.out.find("[info] 1Number of enemies\n"), boss) << "three robots down first";
+    EXPECT_EQ(Count(run.out, "[info] Boss took Damage\n"), 9u) << "the target bar empties on the ninth hit, and the wreck is not shot at";
     const size_t last = run.out.find("[info] 0Number of enemies\n");
-    ASSERT_NE(last, std::string::npos) << "the tracker counted the third robot down\n" << run.out;
+    ASSERT_NE(last, std::string::npos) << "the tracker counted the gunship down\n" << run.out;
+    EXPECT_EQ(Count(run.out, "Number of enemies\n"), 4u) << "each enemy counted once";
     EXPECT_LT(last, run.out.find("[info] Autoplay: 'Mission4' complete\n"));
     ASSERT_TRUE(objects.count("Panels/Complete"));
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
@@ -45,7 +50,10 @@ TEST(StreetLevel, TheBotShootsEveryRobotDownAndTheEnemiesLeftCountCompletesTheLe
     EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
     for (const char* robot : {"Robot1", "Robot2", "Robot3"})
         EXPECT_FALSE(objects.count(std::string("Mission4/Robots/") + robot)) << robot << " was removed after its death";
-    EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n"), 5u) << "two hits a robot, at least";
+    EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n"), 5u + 9u) << "two hits a robot, nine for the gunship";
+    ASSERT_TRUE(objects.count("Mission4/BossRig/Boss") == 0 && objects.count("Boss")) << "the wreck fell loose of its rig";
+    EXPECT_LT(objects["Boss/Muzzle"]["position"][1].as<float>(), 0.5f) << "and came down nose first (it hovered 1.7 m up)";
+    EXPECT_TRUE(Fields(objects["Boss"], "BossHelicopter")["aiDestroyed"].as<bool>());
 }
 
 TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {

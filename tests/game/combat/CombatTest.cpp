@@ -19,6 +19,7 @@
 #include "game/GameModule.h"
 #include "game/combat/ProjectileShooting.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/BossHelicopter.h"
 #include "game/enemies/EnemyAiTutorial.h"
 #include "game/enemies/SmallShot.h"
 #include "game/player/HealthScript.h"
@@ -348,6 +349,102 @@ TEST_F(Combat, BadSetUpsAreOneLineEachAndTheRestOfTheSceneRuns) {
         EXPECT_NE(errors[0].find("bad.yaml:"), std::string::npos) << "located in its file";
         EXPECT_TRUE(fresh.Find("Healthy")->GetComponent<HealthScript>()->enabled()) << c.what;
     }
+}
+
+// A boss tilted 30 degrees about x, 10 m up; a hero 12 m away on the ground (sight 20, attack 15).
+const char* kBoss = R"(objects:
+  - name: Managers
+    components:
+      - type: GameManager
+        Player: Hero:Animator
+  - name: Templates
+    active: false
+    children:
+      - name: Missile
+        components:
+          - {type: Rigidbody, useGravity: false}
+          - {type: SphereCollider, radius: 0.2}
+      - name: Fire
+  - name: Rig
+    position: [0, 10, 0]
+    children:
+      - name: Boss
+        rotation: [30, 0, 0]
+        components:
+          - {type: Rigidbody, useGravity: false, mass: 100}
+          - type: BossHelicopter
+            whatIsPlayer: 256
+            timeBetweenAttacks: 1
+            shootingFx: Templates/Missile
+            fireFx: Templates/Fire
+            attackPoint: Rig/Boss/Muzzle
+            attackForce: 1
+            sightRange: 20
+            attackRange: 15
+        children:
+          - name: Muzzle
+            position: [0, -1, 2]
+  - name: Hero
+    layer: 8
+    position: [12, -10, 0]
+    components:
+      - {type: Animator}
+      - {type: CapsuleCollider, center: [0, 1, 0], radius: 0.3, height: 1.8}
+)";
+
+TEST_F(Combat, TheBossFiresOnlyWithThePlayerInBothSpheresAndLevelsOutWithItInNeither) {
+    Load(kBoss);
+    auto* boss = Get<BossHelicopter>("Rig/Boss");
+    ASSERT_TRUE(boss);
+    Transform* hero = engine.Find("Hero")->transform();
+    const Quat tilted = boss->transform()->rotation();
+
+    hero->setPosition(Vec3(18, 0, 0));  // in sight only
+    Seconds(0.5f);
+    EXPECT_TRUE(boss->playerInSightRange);
+    EXPECT_FALSE(boss->playerInAttackRange);
+    EXPECT_EQ(boss->shots.size(), 0u);
+    EXPECT_NEAR(glm::dot(boss->transform()->rotation(), tilted), 1.0f, 1e-4f) << "watching: it keeps its orientation";
+
+    hero->setPosition(Vec3(12, 0, 0));  // in both
+    Seconds(1.5f);
+    EXPECT_EQ(boss->shots.size(), 2u) << "one shot now, the next a second later";
+    const Vec3 f = boss->transform()->forward();
+    EXPECT_GT(f.x, 0.9f) << "turned towards the player";
+
+    hero->setPosition(Vec3(60, 0, 0));  // in neither
+    Seconds(1.5f);
+    EXPECT_NEAR(std::abs(glm::dot(boss->transform()->rotation(), Quat(1, 0, 0, 0))), 1.0f, 1e-3f) << "levelled out";
+}
+
+TEST_F(Combat, AKilledBossFallsLooseBurnsAndRunsItsDeathOnce) {
+    Load(kBoss);
+    auto* boss = Get<BossHelicopter>("Rig/Boss");
+    int deaths = 0;
+    boss->OnAiDestroyed.AddListener([&] { ++deaths; });
+    boss->OnBossKilled();
+    boss->OnBossKilled();  // a second hit on the wreck's health
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(boss->aiDestroyed);
+    EXPECT_FALSE(boss->enabled());
+    EXPECT_EQ(boss->transform()->parent(), nullptr) << "cut loose from its rig, where it was";
+    EXPECT_NEAR(boss->transform()->position().y, 10.0f, 1e-4f);
+    EXPECT_TRUE(Get<Rigidbody>("Boss")->useGravity);
+    EXPECT_EQ(boss->transform()->childCount(), 2) << "the muzzle and the fire riding the wreck";
+    Seconds(1.0f);
+    EXPECT_LT(boss->transform()->position().y, 7.0f) << "falling";
+}
+
+TEST_F(Combat, ABossWithoutAPlayerSaysSoOnceAndNeverFires) {
+    std::string scene = kBoss;
+    scene.replace(scene.find("        Player: Hero:Animator\n"), std::string("        Player: Hero:Animator\n").size(), "");
+    LogCapture log;
+    Load(scene);
+    Seconds(1.0f);
+    const auto warnings = log.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "BossHelicopter on 'Rig/Boss': no player to fight (the game manager has no Player)");
+    EXPECT_EQ(Get<BossHelicopter>("Rig/Boss")->shots.size(), 0u);
 }
 
 }  // namespace
