@@ -10,12 +10,14 @@ class Transform;
 namespace game {
 
 // The autoplay bot's fighting half, through the input kit only: while a robot soldier or a boss
-// helicopter stands under the running mission it walks the hero towards the nearest one, turns to face it once
-// within kFireRange and taps the fire key (middle mouse button), reloading with R when the
-// magazine is empty.
+// helicopter stands under the running mission it walks the hero towards the nearest one. With the
+// dash ready it closes to kDashRange, faces it and presses the HUD's DASH button, then strikes
+// ("ComboAttack") through the focus combo the dash starts; otherwise it faces it from within
+// kFireRange and taps the fire key (middle mouse button), reloading with R when the magazine is empty.
 class CombatBot {
 public:
     static constexpr float kFireRange = 11.0f;    // metres (flat) from which the hero opens fire
+    static constexpr float kDashRange = 3.0f;     // metres (flat) from which it dashes into an enemy
     static constexpr float kRunRange = 18.0f;     // hold "Run" while farther
     static constexpr float kAimCos = 0.985f;      // cosine of the largest aiming error fired at (~10 degrees)
     static constexpr float kTapInterval = 0.45f;  // unscaled seconds between fire presses
@@ -26,7 +28,7 @@ public:
     void Release();
 
 private:
-    bool fireHeld_ = false, reloadHeld_ = false, holding_ = false;
+    bool fireHeld_ = false, reloadHeld_ = false, holding_ = false, tapHeld_ = false, comboHeld_ = false;
     float tapWait_ = 0;
     engine::Ref<engine::GameObject> target_;
 };

@@ -34,8 +34,10 @@ void ProjectileShooting::Start() {
 
 void ProjectileShooting::Update() {
     pool.Expire();
-    shooting = Input::GetKeyDown(KeyCode::Mouse2);
-    if (Input::GetKeyDown(KeyCode::R) && bulletsLeft < magazineSize && !reloading) Reload();
+    // The fire key (middle mouse button) and R, or their pad buttons through the "Fire" and "Reload" bindings.
+    shooting = Input::GetKeyDown(KeyCode::Mouse2) || Input::GetButtonDown("Fire");
+    const bool reload = Input::GetKeyDown(KeyCode::R) || Input::GetButtonDown("Reload");
+    if (reload && bulletsLeft < magazineSize && !reloading) Reload();
     if (readyToShoot && shooting) {
         if (!reloading && bulletsLeft <= 0) Reload();  // the press reloads; nothing more this time
         Animator* anim = m_Animator.get();

@@ -36,6 +36,9 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     for (const char* robot : {"Robot1", "Robot2", "Robot3"})
         EXPECT_NE(run.out.find(std::string("[info] Autoplay: fight 'Mission4/Robots/") + robot + "'"), std::string::npos) << run.out;
+    const size_t dash = run.out.find("[info] Autoplay: dash at 'Mission4/Robots/Robot1'\n");
+    ASSERT_NE(dash, std::string::npos) << "the first robot met the dash\n" << run.out;
+    EXPECT_LT(dash, run.out.find("[info] Autoplay: strike 1\n")) << "and its focus combo";
     const size_t boss = run.out.find("[info] Autoplay: fight 'Mission4/BossRig/Boss'\n");
     ASSERT_NE(boss, std::string::npos) << "the gunship came in after the robots\n" << run.out;
     EXPECT_LT(run.out.find("[info] 1Number of enemies\n"), boss) << "three robots down first";

@@ -161,6 +161,19 @@ TEST_F(Combat, FiringAnEmptyMagazineReloadsAndRIsRefusedWhenFull) {
     Seconds(1.05f);
     EXPECT_FALSE(gun->reloading);
     EXPECT_EQ(gun->bulletsLeft, 5);
+
+    // The pad: the right trigger fires (here: reloads the empty magazine), Back reloads.
+    gun->bulletsLeft = 0;
+    Input::FeedGamepadAxis(GamepadAxis::TriggerRight, 1.0f);
+    engine.Frame(kFrame);
+    Input::FeedGamepadAxis(GamepadAxis::TriggerRight, 0.0f);
+    EXPECT_TRUE(gun->reloading);
+    Seconds(1.05f);
+    gun->bulletsLeft = 3;
+    Input::FeedGamepadButton(GamepadButton::Back, true);
+    engine.Frame(kFrame);
+    Input::FeedGamepadButton(GamepadButton::Back, false);
+    EXPECT_TRUE(gun->reloading);
 }
 
 TEST_F(Combat, TheAmmunitionLabelCountsBursts) {
