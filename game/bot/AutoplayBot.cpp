@@ -130,6 +130,7 @@ void AutoplayBot::Release() {
     Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
     combat_.Release();
+    spray_.Release();
 }
 
 void AutoplayBot::GiveUp(const std::string& why) {
@@ -393,7 +394,7 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
-    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt)) {
+    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt) || spray_.Step(mission->gameObject())) {
         noTarget_ = 0;
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
 #include "game/bot/CombatBot.h"
+#include "game/bot/SprayBot.h"
 
 namespace engine {
 class GameObject;
@@ -123,6 +124,7 @@ private:
     engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
     CombatBot combat_;  // robots under the mission come first
+    SprayBot spray_;    // then a spray challenge
     size_t corner_ = 0;
     std::string status_;
 };

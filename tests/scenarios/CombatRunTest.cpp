@@ -1,5 +1,6 @@
-// The street of robots and the gunship (level 4) played by the executable: the bot clears it with
-// the gun to the complete panel, and a hero who never fires is shot down into the failed panel.
+// The combat levels played by the executable: the street of robots and the gunship (level 4),
+// which the bot clears with the dash and the gun while a hero who never fires is shot down, and
+// the spray challenge (level 5), which the bot wins by spraying while the marker is green.
 #include <gtest/gtest.h>
 
 #include "ScenarioRun.h"
@@ -21,9 +22,9 @@ size_t Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-RunResult Street(const std::string& name, const std::string& args, std::map<std::string, YAML::Node>& objects) {
+RunResult Level(int level, const std::string& name, const std::string& args, std::map<std::string, YAML::Node>& objects) {
     const std::string dir = TempDir(name);
-    RunResult run = Quorvalin("--headless --content " + kShipped + " --scene Gameplay --seed 5 --set-pref Activity=4 --data-dir " +
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --scene Gameplay --seed 5 --set-pref Activity=" + std::to_string(level) + " --data-dir " +
                               dir + " --dump " + dir + "/dump.yaml " + args);
     if (std::filesystem::exists(dir + "/dump.yaml")) objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
     return run;
@@ -31,7 +32,7 @@ RunResult Street(const std::string& name, const std::string& args, std::map<std:
 
 TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountCompletesTheLevel) {
     std::map<std::string, YAML::Node> objects;
-    RunResult run = Street("street-bot", "--autoplay --autoplay-levels 1 --seconds 150", objects);
+    RunResult run = Level(4, "street-bot", "--autoplay --autoplay-levels 1 --seconds 150", objects);
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     for (const char* robot : {"Robot1", "Robot2", "Robot3"})
@@ -61,7 +62,7 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
 
 TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {
     std::map<std::string, YAML::Node> objects;
-    RunResult run = Street("street-death", "--input " + kInput + "/street_standoff.txt --seconds 70", objects);
+    RunResult run = Level(4, "street-death", "--input " + kInput + "/street_standoff.txt --seconds 70", objects);
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     EXPECT_EQ(Count(run.out, "[info] Player took 10 damage!!!\n"), 10u) << "ten hits empty the bar\n" << run.out;
@@ -71,6 +72,23 @@ TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {
     EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
     EXPECT_EQ(Fields(objects["HUD/Indicators/PlayerHealth"], "Slider")["value"].as<float>(), 0.0f);
     EXPECT_FALSE(Fields(objects["Mission4/Robots/Robot1"], "EnemyAiTutorial")["aiDestroyed"].as<bool>());
+}
+
+TEST(SprayLevel, TheBotSpraysWhileTheMarkerIsGreenUntilTheDroneIsDrenched) {
+    std::map<std::string, YAML::Node> objects;
+    RunResult run = Level(5, "spray-bot", "--autoplay --autoplay-levels 1 --seconds 90", objects);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: spray at 'Mission5/AimPoint' while its marker is on target\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission5' complete\n"), std::string::npos) << run.out;
+    ASSERT_TRUE(objects.count("Panels/Complete"));
+    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
+    EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X400");
+    EXPECT_FALSE(objects["Mission5/AimPoint"]["active"].as<bool>()) << "the challenge hides itself when it ends";
+    EXPECT_FLOAT_EQ(Fields(objects["HUD/Indicators/TargetDamage"], "Slider")["value"].as<float>(), 1.0f);
+    const float supply = Fields(objects["HUD/Indicators/Supply"], "Slider")["value"].as<float>();
+    EXPECT_GT(supply, 0.5f) << "sprayed only on target: 334 steps of 0.05 from 100";
+    EXPECT_LT(supply, 0.95f);
 }
 
 }  // namespace

@@ -346,6 +346,8 @@ TEST_F(Combat, BadSetUpsAreOneLineEachAndTheRestOfTheSceneRuns) {
              Case{"a blast radius below 0",
                   "  - name: Shot\n    components: [{type: Rigidbody}, {type: SmallShot, rb: 'Shot:Rigidbody', explosionRange: -1}]\n",
                   "SmallShot on 'Shot': explosionRange is -1"},
+             Case{"an aim point parent with no children", "  - name: Aim\n    components: [{type: GunMechanics, AimPoints: NoBody}]\n",
+                  "GunMechanics on 'Aim': AimPoints 'NoBody' has no children to aim at"},
              Case{"a robot whose shot has no body",
                   "  - name: Bot\n    components: [{type: NavMeshAgent}, {type: EnemyAiTutorial, robotShooting: NoBody, attackPoint: Bot}]\n",
                   "EnemyAiTutorial on 'Bot': projectile template 'NoBody' has no Rigidbody"},
