@@ -15,6 +15,7 @@
 #include "game/presentation/UIManager.h"
 #include "game/enemies/BossHelicopter.h"
 #include "game/enemies/EnemyAiTutorial.h"
+#include "game/enemies/RobotHealthScript.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     };
     for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) consider(e, e->aiDestroyed);
     for (BossHelicopter* e : root->GetComponentsInChildren<BossHelicopter>()) consider(e, e->aiDestroyed);
+    for (RobotHealthScript* e : root->GetComponentsInChildren<RobotHealthScript>()) consider(e, e->isDestroyed);
     if (!nearest) {
         if (holding_) Release();
         target_.Reset();

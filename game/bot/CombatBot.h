@@ -9,8 +9,8 @@ class Transform;
 
 namespace game {
 
-// The autoplay bot's fighting half, through the input kit only: while a robot soldier or a boss
-// helicopter stands under the running mission it walks the hero towards the nearest one. With the
+// The autoplay bot's fighting half, through the input kit only: while a robot soldier, a robot car or a
+// boss helicopter stands under the running mission it walks the hero towards the nearest one. With the
 // dash ready it closes to kDashRange, faces it and presses the HUD's DASH button, then strikes
 // ("ComboAttack") through the focus combo the dash starts; otherwise it faces it from within
 // kFireRange and taps the fire key (middle mouse button), reloading with R when the magazine is empty.

@@ -37,23 +37,24 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     for (const char* robot : {"Robot1", "Robot2", "Robot3"})
         EXPECT_NE(run.out.find(std::string("[info] Autoplay: fight 'Mission4/Robots/") + robot + "'"), std::string::npos) << run.out;
-    const size_t dash = run.out.find("[info] Autoplay: dash at 'Mission4/Robots/Robot1'\n");
-    ASSERT_NE(dash, std::string::npos) << "the first robot met the dash\n" << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: fight 'Mission4/Vehicles/RoboCar'\n"), std::string::npos) << "the robot car came for the hero\n" << run.out;
+    const size_t dash = run.out.find("[info] Autoplay: dash at 'Mission4/");
+    ASSERT_NE(dash, std::string::npos) << "the first enemy close by met the dash\n" << run.out;
     EXPECT_LT(dash, run.out.find("[info] Autoplay: strike 1\n")) << "and its focus combo";
     const size_t boss = run.out.find("[info] Autoplay: fight 'Mission4/BossRig/Boss'\n");
     ASSERT_NE(boss, std::string::npos) << "the gunship came in after the robots\n" << run.out;
-    EXPECT_LT(run.out.find("[info] 1Number of enemies\n"), boss) << "three robots down first";
+    EXPECT_LT(run.out.find("[info] 1Number of enemies\n"), boss) << "robots and car down first";
     EXPECT_EQ(Count(run.out, "[info] Boss took Damage\n"), 9u) << "the target bar empties on the ninth hit, and the wreck is not shot at";
     const size_t last = run.out.find("[info] 0Number of enemies\n");
     ASSERT_NE(last, std::string::npos) << "the tracker counted the gunship down\n" << run.out;
-    EXPECT_EQ(Count(run.out, "Number of enemies\n"), 4u) << "each enemy counted once";
+    EXPECT_EQ(Count(run.out, "Number of enemies\n"), 5u) << "each enemy counted once: three robots, the car, the gunship";
     EXPECT_LT(last, run.out.find("[info] Autoplay: 'Mission4' complete\n"));
     ASSERT_TRUE(objects.count("Panels/Complete"));
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
     EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X500");
-    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "3 / 3");
-    for (const char* robot : {"Robot1", "Robot2", "Robot3"})
-        EXPECT_FALSE(objects.count(std::string("Mission4/Robots/") + robot)) << robot << " was removed after its death";
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "4 / 4");
+    for (const char* robot : {"Robots/Robot1", "Robots/Robot2", "Robots/Robot3", "Vehicles/RoboCar"})
+        EXPECT_FALSE(objects.count(std::string("Mission4/") + robot)) << robot << " was removed after its death";
     EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n"), 5u + 9u) << "two hits a robot, nine for the gunship";
     ASSERT_TRUE(objects.count("Mission4/BossRig/Boss") == 0 && objects.count("Boss")) << "the wreck fell loose of its rig";
     EXPECT_LT(objects["Boss/Muzzle"]["position"][1].as<float>(), 0.5f) << "and came down nose first (it hovered 1.7 m up)";
