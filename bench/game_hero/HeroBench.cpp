@@ -1,6 +1,7 @@
 // CharacterController.Move for 100 heroes (ground rays, obstacle ray, animator parameters, IK
-// weight). Floor (an ingredient): the same ray casts made raw through Physics::Raycast,
-// interleaved with the moves in the same run.
+// weight), also reported per hero. Floor (an ingredient): the same ray casts made raw through
+// Physics::Raycast, interleaved with the moves in the same run; both go through the physics
+// world's box path, so the ratio is the controller's own work around its rays.
 #include <benchmark/benchmark.h>
 
 #include "bench/common/Interleaved.h"
@@ -90,6 +91,7 @@ void BM_Move100Heroes_FloorIngredientRawRays(benchmark::State& state) {
                            for (CharacterController* c : w.heroes) c->Move({0.3f, 0, 0.5f}, false, 0, false);
                        });
     state.counters["rays"] = double(raw.rays.size());
+    state.counters["us_per_hero"] = state.counters["us_per_100"].value / kHeroes;
 }
 BENCHMARK(BM_Move100Heroes_FloorIngredientRawRays)->Unit(benchmark::kMicrosecond);
 
