@@ -5,6 +5,7 @@
 
 #include "ScenarioRun.h"
 
+#include <cmath>
 #include <string>
 
 #include <yaml-cpp/yaml.h>
@@ -90,6 +91,10 @@ TEST(SprayLevel, TheBotSpraysWhileTheMarkerIsGreenUntilTheDroneIsDrenched) {
     const float supply = Fields(objects["HUD/Indicators/Supply"], "Slider")["value"].as<float>();
     EXPECT_GT(supply, 0.5f) << "sprayed only on target: 334 steps of 0.05 from 100";
     EXPECT_LT(supply, 0.95f);
+    const YAML::Node marker = Fields(objects["HUD/Indicators/SprayAim"], "RectTransform")["anchoredPosition"];
+    EXPECT_GT(marker[1].as<float>(), 10.0f) << "the marker rode the aim point, up the screen from its centre";
+    EXPECT_LT(std::abs(marker[0].as<float>()), 640.0f);
+    EXPECT_LT(std::abs(marker[1].as<float>()), 360.0f);
 }
 
 }  // namespace
