@@ -107,7 +107,14 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     Camera* cam = Camera::main();
     const Vec3 camF = cam ? cam->transform()->forward() : math::kForward;
     const Vec3 camR = cam ? cam->transform()->right() : math::kRight;
-    const float facing = glm::dot(math::SafeNormalize(Flat(hero->forward())), dir);
+    // Aimed when the gun's line passes close enough to the target's middle to hit it (an angle
+    // alone is too loose up close, where the muzzle's offset from the hero's middle matters).
+    auto* gun = hero->gameObject()->GetComponent<ProjectileShooting>();
+    const Vec3 heading = math::SafeNormalize(Flat(hero->forward()));
+    const Vec3 muzzle = gun && gun->attackPoint ? gun->attackPoint->position() : at;
+    const Vec3 toTarget = Flat(nearest->transform()->position() - muzzle);
+    const bool onLine = glm::dot(heading, toTarget) > 0 && glm::length(glm::cross(heading, toTarget)) < kAimMiss;
+    const float facing = onLine ? 1.0f : std::min(glm::dot(heading, dir), kAimCos - 1e-3f);
     Vec2 stick = AutoplayBot::StickFor(dir, camF, camR);
     if (best <= range) stick *= facing >= kAimCos ? 0.0f : 0.35f;  // in range: only turn to face it
     Input::SetVirtualAxis("Horizontal", stick.x);
@@ -126,7 +133,6 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
             return true;
         }
     }
-    auto* gun = hero->gameObject()->GetComponent<ProjectileShooting>();
     if (gun && gun->bulletsLeft <= 0 && !gun->reloading) {
         Input::FeedKey(KeyCode::R, true);
         reloadHeld_ = true;

@@ -19,7 +19,8 @@ public:
     static constexpr float kFireRange = 11.0f;    // metres (flat) from which the hero opens fire
     static constexpr float kDashRange = 3.0f;     // metres (flat) from which it dashes into an enemy
     static constexpr float kRunRange = 18.0f;     // hold "Run" while farther
-    static constexpr float kAimCos = 0.985f;      // cosine of the largest aiming error fired at (~10 degrees)
+    static constexpr float kAimCos = 0.985f;      // cosine of the heading error below which it stops turning (~10 degrees)
+    static constexpr float kAimMiss = 0.3f;       // metres: the gun's line passes this close to the target's middle
     static constexpr float kTapInterval = 0.45f;  // unscaled seconds between fire presses
 
     // One frame; true while there is an enemy to fight (the stick and keys are then set).
