@@ -86,7 +86,7 @@ struct World {
     ProjectilePool inFlight;
     GameObject* hero = nullptr;
 
-    explicit World(bool fight) {
+    explicit World(bool fight) : fight_(fight) {
         Log::SetStdout(false);
         RegisterGameTypes();
         Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
@@ -117,11 +117,11 @@ struct World {
                 ai->setEnabled(true);
             }
         }
-        for (int i = 0; i < 60; ++i) Frame();
+        for (int i = 0; i < 60; ++i) Frame();  // robots settle on the navmesh, projectiles fill up
     }
     // One frame, keeping kProjectiles in flight (those the pool took back are launched again).
     void Frame() {
-        for (size_t n = inFlight.inFlight(); n < size_t(kFightProjectiles()); ++n) {
+        for (size_t n = inFlight.inFlight(); n < (fight_ ? size_t(kProjectiles) : 0u); ++n) {
             const Vec3 at{Random::Range(-20.0f, 20.0f), 3, Random::Range(-20.0f, 20.0f)};
             if (GameObject* p = inFlight.Spawn(shot, at, Quat(1, 0, 0, 0), kShotLife))
                 p->GetComponent<Rigidbody>()->AddForce(Vec3(Random::Range(-1.0f, 1.0f), 0.2f, Random::Range(-1.0f, 1.0f)),
@@ -130,14 +130,12 @@ struct World {
         engine.Frame(kFrame);
         inFlight.Expire();
     }
-    int kFightProjectiles() const { return fight_ ? kProjectiles : 0; }
-    bool fight_ = false;
+    const bool fight_;
 };
 
 void BM_CombatFrame50Robots50Projectiles_FloorSameWorldWithoutThem(benchmark::State& state) {
     World calm(false);
     World fight(true);
-    fight.fight_ = true;
     Engine newest;  // neither is current, so both frames make themselves current alike
     bench::Interleaved(state, 10, "frame_us", 1e3, [&] { calm.Frame(); }, [&] { fight.Frame(); });
 }
