@@ -60,6 +60,19 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     ASSERT_TRUE(objects.count("Mission4/BossRig/Boss") == 0 && objects.count("Boss")) << "the wreck fell loose of its rig";
     EXPECT_LT(objects["Boss/Muzzle"]["position"][1].as<float>(), 0.5f) << "and came down nose first (it hovered 1.7 m up)";
     EXPECT_TRUE(Fields(objects["Boss"], "BossHelicopter")["aiDestroyed"].as<bool>());
+    EXPECT_FALSE(objects["Player/Aura"]["active"].as<bool>()) << "the flame look goes out with the level";
+}
+
+TEST(StreetLevel, StartsWithTheGunLabelShownAndTheHeroAflame) {
+    std::map<std::string, YAML::Node> objects;
+    RunResult run = Level(4, "street-start", "--seconds 3", objects);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    ASSERT_TRUE(objects.count("HUD/Indicators/Ammo"));
+    EXPECT_TRUE(objects["HUD/Indicators/Ammo"]["activeInHierarchy"].as<bool>());
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Ammo/Text"], "Text")["text"].as<std::string>(), "12 / 12");
+    EXPECT_TRUE(objects["Player/Aura"]["active"].as<bool>()) << "the flame look is on for the fight";
+    EXPECT_FALSE(objects["Mission4/BossRig"]["active"].as<bool>()) << "the gunship waits for the street to be clear";
 }
 
 TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {
