@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/DialogueBot.h"
 
 namespace engine {
 class GameObject;
@@ -121,6 +122,7 @@ private:
     engine::Ref<engine::GameObject> pathFor_;
     engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
+    DialogueBot reader_;  // presses a dialogue's continue button
     size_t corner_ = 0;
     std::string status_;
 };

@@ -1,0 +1,29 @@
+#include "game/bot/DialogueBot.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UITween.h"
+#include "game/story/DialogueManager.h"
+
+namespace game {
+
+bool DialogueBot::Step(float dt, const std::function<bool(engine::ui::Button*)>& press) {
+    DialogueManager* dm = DialogueManager::Instance();
+    if (!dm || !dm->isDialoging) {
+        read_ = 0;
+        return false;
+    }
+    if (dm->typing()) {
+        read_ = 0;
+        return true;
+    }
+    if ((read_ += dt) < kReadSeconds || !dm->DialogueBox) return true;
+    for (engine::ui::Button* b : dm->DialogueBox->gameObject()->GetComponentsInChildren<engine::ui::Button>())
+        if (press(b)) {
+            read_ = 0;
+            break;
+        }
+    return true;
+}
+
+}  // namespace game
