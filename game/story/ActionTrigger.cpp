@@ -11,6 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/story/AnimationEventTriggers.h"
 #include "game/story/HumanoidBehavior.h"
+#include "game/story/StateIK.h"
 
 namespace game {
 
@@ -36,12 +37,14 @@ void ActionTrigger::SetAction(std::string s) {
     }
     actor->SetAction(s, this);
     if (AnimationEvents) actor->AnimationTriggers = AnimationEvents;
+    if (Ik) Ik->SetIk(true);
     if (TeleportPosition) AddUpdate();
     OnActionStart.Invoke();
 }
 
 void ActionTrigger::StopAction() {
     if (HumanoidBehavior* actor = Actor()) actor->StopAction();
+    if (Ik) Ik->SetIk(false);
     OnActionStop.Invoke();
 }
 
@@ -91,6 +94,7 @@ const engine::TypeRegistrar registrar(kGameTypes, "ActionTrigger", [](engine::Ty
         .Field("TeleportPosition", &ActionTrigger::TeleportPosition)
         .Field("Lerp", &ActionTrigger::Lerp)
         .Field("LerpSpeed", &ActionTrigger::LerpSpeed)
+        .Field("Ik", &ActionTrigger::Ik)
         .Field("OnActionStart", &ActionTrigger::OnActionStart)
         .Field("OnActionStop", &ActionTrigger::OnActionStop)
         .Method("SetAction", static_cast<void (ActionTrigger::*)()>(&ActionTrigger::SetAction))

@@ -11,6 +11,7 @@ namespace game {
 
 class AnimationEventTriggers;
 class HumanoidBehavior;
+class StateIK;
 
 // A scripted action: the humanoid plays the named state and, with a spot set, is snapped (or
 // glided) onto it. It is on the game manager's frame list only while it places the humanoid.
@@ -23,6 +24,7 @@ public:
     engine::Ref<engine::Transform> TeleportPosition;      // the spot; none: the humanoid stays where it is
     bool Lerp = false;                           // glide onto the spot instead of snapping
     float LerpSpeed = 2;                         // glide rate, per second
+    engine::Ref<StateIK> Ik;                     // hand pose switched on for the action; may be empty
     engine::EventList OnActionStart;
     engine::EventList OnActionStop;
 

@@ -55,7 +55,10 @@ void DialogueManager::Start() {
 void DialogueManager::Init() {
     AllDialogues.clear();
     UI.Reset(UIManager::Instance());
-    if (DialogueBox) ui::UITween::Restart(*DialogueBox->gameObject(), "IsClose");
+    if (DialogueBox) {  // closed at once: a box that starts closed does not pop open to close
+        ui::UITween::Restart(*DialogueBox->gameObject(), "IsClose");
+        ui::UITween::CompleteAll(*DialogueBox->gameObject());
+    }
 }
 
 void DialogueManager::Update() {
