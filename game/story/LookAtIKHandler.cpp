@@ -16,6 +16,7 @@ using namespace engine;
 
 void LookAtIKHandler::Start() {
     LIK.Reset(GetComponent<LookAtIK>());
+    if (!camera) camera.Reset(Camera::main());  // a prefab cannot name the scene's camera
     if (GameManager* gm = GameManager::Instance(); gm && gm->Player) m_RigidBody.Reset(gm->Player->GetComponent<Rigidbody>());
 }
 

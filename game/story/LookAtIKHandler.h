@@ -16,7 +16,7 @@ namespace game {
 // the hero is slower than 1 m/s, and out otherwise. On the game manager's frame list while enabled.
 class LookAtIKHandler : public engine::Component, public IUpdateOptimizer {
 public:
-    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Camera> camera;  // empty: the main camera at the first frame
     float viewAngle = 150;  // degrees: the cone ahead in which the camera is not looked at (0..360)
 
     // Run-time state.
