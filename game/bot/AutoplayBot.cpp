@@ -386,8 +386,8 @@ void AutoplayBot::Step(float dt) {
     }
     const Vec3 hero = heroAnim->transform()->position();
 
-    // A dialogue is open: read it through, line by line.
-    if (reader_.Step(dt, [this](ui::Button* b) { return TapButton(b); })) {
+    // A cut-scene or a dialogue: watch it, read it through line by line.
+    if (story_.Step(dt, [this](ui::Button* b) { return TapButton(b); })) {
         Release();
         return;
     }

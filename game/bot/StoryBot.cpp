@@ -1,13 +1,15 @@
-#include "game/bot/DialogueBot.h"
+#include "game/bot/StoryBot.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITween.h"
+#include "game/cutscenes/TimelineManager.h"
 #include "game/story/DialogueManager.h"
 
 namespace game {
 
-bool DialogueBot::Step(float dt, const std::function<bool(engine::ui::Button*)>& press) {
+bool StoryBot::Step(float dt, const std::function<bool(engine::ui::Button*)>& press) {
+    if (TimelineManager* tm = TimelineManager::Instance(); tm && tm->IsTimelinePlaying) return true;
     DialogueManager* dm = DialogueManager::Instance();
     if (!dm || !dm->isDialoging) {
         read_ = 0;

@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+
+namespace engine::ui {
+class Button;
+}
+
+namespace game {
+
+// The autoplay bot's audience: it watches a cut-scene through, and while a dialogue is open it
+// lets each line finish typing, waits as a reader would, and presses the box's continue button
+// (the first active button in the box).
+class StoryBot {
+public:
+    static constexpr float kReadSeconds = 0.6f;  // unscaled seconds after a line is typed out
+
+    // True while a cut-scene plays or a dialogue is open (the bot then does nothing else); press taps a button.
+    bool Step(float dt, const std::function<bool(engine::ui::Button*)>& press);
+
+private:
+    float read_ = 0;
+};
+
+}  // namespace game
