@@ -1,6 +1,8 @@
 #include "game/bot/StoryBot.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITween.h"
 #include "game/cutscenes/TimelineManager.h"
@@ -9,7 +11,15 @@
 namespace game {
 
 bool StoryBot::Step(float dt, const std::function<bool(engine::ui::Button*)>& press) {
-    if (TimelineManager* tm = TimelineManager::Instance(); tm && tm->IsTimelinePlaying) return true;
+    if (TimelineManager* tm = TimelineManager::Instance(); tm && tm->IsTimelinePlaying) {
+        if (engine::GameObject* scene = tm->playableDirector ? tm->playableDirector->gameObject() : nullptr;
+            scene && scene != watching_.get()) {
+            watching_.Reset(scene);
+            engine::Log::Info("Autoplay: watching the cut-scene '" + scene->transform()->Path() + "'");
+        }
+        return true;
+    }
+    watching_.Reset();
     DialogueManager* dm = DialogueManager::Instance();
     if (!dm || !dm->isDialoging) {
         read_ = 0;

@@ -1,13 +1,18 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 }
 
 namespace game {
 
-// The autoplay bot's audience: it watches a cut-scene through, and while a dialogue is open it
+// The autoplay bot's audience: it watches a cut-scene through (one line naming it), and while a dialogue is open it
 // lets each line finish typing, waits as a reader would, and presses the box's continue button
 // (the first active button in the box).
 class StoryBot {
@@ -19,6 +24,7 @@ public:
 
 private:
     float read_ = 0;
+    engine::Ref<engine::GameObject> watching_;  // the cut-scene logged last
 };
 
 }  // namespace game

@@ -177,6 +177,9 @@ TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << run.out;
+    const size_t intro = run.out.find("[info] Autoplay: watching the cut-scene 'Mission3/Intro'\n");
+    ASSERT_NE(intro, std::string::npos) << run.out;
+    EXPECT_LT(intro, run.out.find("press 'HUD/Dialogue/Continue'")) << "the intro, then Oren's talk";
     EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Dialogue/Continue'\n"), 5u) << "three lines, then two\n" << run.out;
     EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Controls/Action'\n"), 2u) << run.out;
     const size_t second = run.out.find("take off towards 'Mission3/SlotB/Pickup'");
