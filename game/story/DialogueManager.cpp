@@ -61,7 +61,7 @@ void DialogueManager::Init() {
     }
 }
 
-void DialogueManager::Update() {
+void DialogueManager::LateUpdate() {
     if (isDialoging && Input::GetButtonDown("Submit")) DisplayNextSentence();
 }
 

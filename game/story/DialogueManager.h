@@ -47,7 +47,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;  // Return / pad A while a dialogue is open
+    // Return / pad A while a dialogue is open, after the frame's input was read whatever the
+    // objects' order: the press that closes a dialogue does not also reach the hero (a jump on pad A).
+    void LateUpdate() override;
 
     void Init() override;
     void StartDialogue(Dialogues dialogues);

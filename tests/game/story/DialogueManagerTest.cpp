@@ -118,6 +118,36 @@ TEST_F(DialogueTest, TheContinueButtonAndTheKeyInOneFrameAdvanceOneLine) {
     EXPECT_EQ(Line(), "Second");
 }
 
+TEST_F(DialogueTest, ThePadPressThatClosesADialogueDoesNotAlsoMakeTheHeroJump) {
+    LoadStory(R"(  - name: Talk
+    components:
+      - type: DialogueTrigger
+        dialogues:
+          Human: Speaker:HumanoidBehavior
+          Focus: CloseUp:VirtualCamera
+          dialogue: [{sentences: Go}]
+)");
+    Settle();
+    auto padA = [&] {
+        Input::FeedGamepadButton(GamepadButton::A, true);
+        Frames(1);
+        Input::FeedGamepadButton(GamepadButton::A, false);
+        float highest = Pos().y;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            highest = std::max(highest, Pos().y);
+        }
+        return highest;
+    };
+    const float ground = Pos().y;
+    Trigger()->TriggerDialogue();
+    Frames(5);
+    EXPECT_LT(padA() - ground, 0.05f) << "the press closed the dialogue and nothing else";
+    EXPECT_FALSE(dm->isDialoging);
+    EXPECT_TRUE(input->CanControl);
+    EXPECT_GT(padA() - ground, 0.3f) << "the next press is the hero's jump";
+}
+
 TEST_F(DialogueTest, ARecordWithNoLinesOpensAndClosesAtOnceAndFiresItsEnd) {
     LoadStory(R"(  - name: Talk
     components:
