@@ -81,6 +81,18 @@ TEST_F(ActionTriggerTest, AnimationEventsRunTheFirstRecordOfTheirExactName) {
     EXPECT_TRUE(marks["Second"]->activeSelf());
 }
 
+// The shipped bystander's relief sends "Safe" from its clip, through the humanoid, to the events
+// the action handed over.
+TEST_F(ActionTriggerTest, TheBystandersReliefClipSendsItsSafeEventToTheActionsEventList) {
+    auto* events = act->GetComponent<AnimationEventTriggers>();
+    events->AnimationCallBacks[0].EventCallBack = "Safe";
+    act->SetAction("Relieved");
+    Seconds(0.5f);
+    EXPECT_TRUE(marks["First"]->activeSelf()) << "not before the sigh's deepest point";
+    Seconds(0.5f);
+    EXPECT_FALSE(marks["First"]->activeSelf());
+}
+
 TEST_F(ActionTriggerTest, ASnapHoldsTheHumanoidOnTheSpotForHalfASecondThenLeavesTheFrameList) {
     const size_t before = FrameList();
     act->SetAction();
