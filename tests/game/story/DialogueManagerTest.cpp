@@ -4,6 +4,7 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/Image.h"
 #include "game/story/DialogueTrigger.h"
 #include "game/story/HumanoidBehavior.h"
 #include "game/story/Utf8Glyphs.h"
@@ -216,6 +217,36 @@ TEST_F(DialogueTest, BadLinesAreOneLineEachNamingFileAndLineAndShowSafely) {
     Press();
     EXPECT_FALSE(dm->isDialoging);
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u) << "checked once, not on every start";
+}
+
+TEST_F(DialogueTest, APortraitShowsAndAMissingOneIsTheLoadersWarningAndNoWhiteSquare) {
+    LogCapture log;
+    LoadStory(R"(  - name: Talk
+    components:
+      - type: DialogueTrigger
+        dialogues:
+          Human: Speaker:HumanoidBehavior
+          Focus: CloseUp:VirtualCamera
+          CharacterImage: portraits/oren
+          dialogue: [{sentences: Hi}]
+  - name: Lost
+    components:
+      - type: DialogueTrigger
+        dialogues:
+          Human: Speaker:HumanoidBehavior
+          Focus: CloseUp:VirtualCamera
+          CharacterImage: portraits/nobody
+          dialogue: [{sentences: Hi}]
+)");
+    GameObject* portrait = engine.Find("HUD")->transform()->Find("Box/Portrait")->gameObject();
+    Trigger()->TriggerDialogue();
+    EXPECT_TRUE(portrait->activeSelf());
+    EXPECT_FALSE(portrait->GetComponent<ui::Image>()->sprite->fallback);
+    Press();
+    Trigger("Lost")->TriggerDialogue();
+    EXPECT_TRUE(dm->isDialoging) << "the dialogue goes on without it";
+    EXPECT_FALSE(portrait->activeSelf());
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
 
 TEST_F(DialogueTest, StartingAnotherDialogueReplacesTheOpenOneWithoutItsEnd) {
