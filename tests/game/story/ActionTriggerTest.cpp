@@ -2,6 +2,8 @@
 // spot while the trigger rides the game manager's frame list, and forwards its animation events.
 #include "game/story/ActionTrigger.h"
 
+#include <functional>
+
 #include "game/story/AnimationEventTriggers.h"
 #include "game/story/HumanoidBehavior.h"
 #include "tests/game/story/StoryFixture.h"
@@ -91,6 +93,26 @@ TEST_F(ActionTriggerTest, TheBystandersReliefClipSendsItsSafeEventToTheActionsEv
     EXPECT_TRUE(marks["First"]->activeSelf()) << "not before the sigh's deepest point";
     Seconds(0.5f);
     EXPECT_FALSE(marks["First"]->activeSelf());
+}
+
+// The shipped controllers' state behaviours: "Action" stays up only while the action's state plays.
+TEST_F(ActionTriggerTest, TheReliefAndTheHerosFrightPutActionDownWhenTheyEnd) {
+    struct Case {
+        const char* what;
+        Animator* animator;
+        std::function<void()> start;
+    } cases[] = {
+        {"the bystander's relief", human->GetComponent<Animator>(), [&] { act->SetAction("Relieved"); }},
+        {"the hero's fright", anim, [&] { hero->GetComponent<ActionTrigger>()->SetAction("Scared"); }},
+    };
+    for (const Case& c : cases) {
+        c.start();
+        Seconds(0.5f);
+        EXPECT_TRUE(c.animator->GetBool("Action")) << c.what << ": playing";
+        Seconds(2.5f);
+        EXPECT_FALSE(c.animator->GetBool("Action")) << c.what << ": over";
+        EXPECT_TRUE(c.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << c.what;
+    }
 }
 
 TEST_F(ActionTriggerTest, ASnapHoldsTheHumanoidOnTheSpotForHalfASecondThenLeavesTheFrameList) {
