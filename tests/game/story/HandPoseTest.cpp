@@ -4,7 +4,10 @@
 #include "engine/animation/FullBodyBipedIK.h"
 #include "engine/animation/HandPoser.h"
 #include "engine/animation/LookAtIK.h"
+#include "game/story/Align.h"
+#include "game/story/CrossFadeAnimation.h"
 #include "game/story/LookAtIKHandler.h"
+#include "game/story/MakeBoneChild.h"
 #include "game/story/StateIK.h"
 #include "game/story/TransformPositionLerp.h"
 #include "tests/game/story/StoryFixture.h"
@@ -114,6 +117,58 @@ TEST_F(HandPoseTest, APropHomesOntoTheBoneEverFasterAndTurnsWithTheHumanoid) {
     EXPECT_GT(std::abs(glm::dot(prop->rotation(), a->transform()->rotation() * math::Euler(Vec3(0, 90, 0)))), 0.9999f);
     lerp->StartLerp(false);
     EXPECT_EQ(prop->parent(), engine.Find("Shelf")->transform()) << "back on the shelf";
+}
+
+// The props' helpers: into a bone at the grip's pose, onto another pose, out of the parent, and a
+// cross-fade by state name.
+TEST_F(HandPoseTest, APropGoesIntoTheHandAtItsGripAndOutAgain) {
+    LoadStory(R"(  - name: Grip
+    position: [0.1, 0, 0.05]
+    rotation: [0, 0, 90]
+  - name: Mark
+    position: [4, 5, 6]
+    rotation: [0, 45, 0]
+  - name: Phone
+    components:
+      - {type: MakeBoneChild, m_Animator: Speaker:Animator, BoneToFollow: RightHand, PositionRef: Grip}
+      - type: Align
+  - name: Loose
+    components:
+      - {type: MakeBoneChild, BoneToFollow: RightHand}
+)");
+    Animator* a = engine.Find("Speaker")->GetComponent<Animator>();
+    Transform* phone = engine.Find("Phone")->transform();
+    phone->GetComponent<MakeBoneChild>()->MakeChild();
+    EXPECT_EQ(phone->parent(), a->GetBoneTransform(HumanBodyBones::RightHand));
+    EXPECT_LT(glm::distance(phone->localPosition(), Vec3(0.1f, 0, 0.05f)), 1e-5f);
+    EXPECT_GT(std::abs(glm::dot(phone->localRotation(), math::Euler(Vec3(0, 0, 90)))), 0.9999f);
+
+    Transform* mark = engine.Find("Mark")->transform();
+    phone->GetComponent<Align>()->AlignTransform(mark);
+    EXPECT_LT(glm::distance(phone->position(), mark->position()), 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(phone->rotation(), mark->rotation())), 0.9999f);
+    phone->GetComponent<Align>()->UnParent();
+    EXPECT_EQ(phone->parent(), nullptr);
+    EXPECT_LT(glm::distance(phone->position(), mark->position()), 1e-4f) << "keeps its place";
+
+    LogCapture log;
+    engine.Find("Loose")->GetComponent<MakeBoneChild>()->MakeChild();  // no animator: one line, stays put
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(engine.Find("Loose")->transform()->parent(), nullptr);
+}
+
+TEST_F(HandPoseTest, CrossFadeAnimationPlaysTheNamedState) {
+    LoadStory(R"(  - name: Fader
+    prefab: bystander
+    components:
+      - {type: CrossFadeAnimation, delayTime: 0.2}
+)");
+    auto* fade = engine.Find("Fader")->GetComponent<CrossFadeAnimation>();
+    fade->PlayString("Scared");
+    Seconds(0.1f);
+    EXPECT_TRUE(fade->anim->IsInTransition(0));
+    Seconds(0.2f);
+    EXPECT_TRUE(fade->anim->GetCurrentAnimatorStateInfo(0).IsName("Scared"));
 }
 
 TEST_F(HandPoseTest, TheLookRoundTakesHalfASecondAndStopsWhileTheHeroMoves) {
