@@ -17,6 +17,9 @@
 #include "game/GameModule.h"
 #include "game/combat/AbilityTest.h"
 #include "game/combat/FireBall.h"
+#include "game/combat/FlameOn.h"
+#include "engine/animation/Animator.h"
+#include "engine/effects/Material.h"
 #include "game/core/GameManager.h"
 #include "game/player/CharacterController.h"
 #include "game/player/HealthScript.h"
@@ -186,6 +189,33 @@ TEST_F(Abilities, AFireBallHitsWhatIsInRangeAndIsHeldByANonDamageableMetFirst) {
     Seconds(0.1f);
     EXPECT_FLOAT_EQ(Health("Far"), 90);
     EXPECT_EQ(engine.Find("Ball"), nullptr) << "gone after its blast";
+}
+
+TEST_F(Abilities, TheFlameLookFollowsItsSwitchOnTheMaterialsTheAnimatorAndTheParticles) {
+    Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");  // the hero's controller, which has "Flame"
+    Load(R"(  - name: Flame
+    components:
+      - {type: FlameOn, Particles: Flame/Aura}
+    children:
+      - name: Aura
+        active: false
+      - name: Body
+        components: [{type: Animator, controller: hero/controller}]
+)");
+    auto* flame = engine.Find("Flame")->GetComponent<FlameOn>();
+    flame->Body = std::make_shared<Material>();
+    flame->Hairs = std::make_shared<Material>();
+    engine.Frame(kFrame);
+    flame->FlameOnFunc(true);
+    engine.Frame(kFrame);
+    EXPECT_FLOAT_EQ(flame->Body->GetFloat("_Flame"), 1);
+    EXPECT_FLOAT_EQ(flame->Hairs->GetFloat("_FlameHair"), 1);
+    EXPECT_TRUE(engine.Find("Flame/Body")->GetComponent<Animator>()->GetBool("Flame"));
+    ASSERT_NE(engine.Find("Flame/Aura"), nullptr) << "its particles show";
+    flame->FlameOnFunc(false);
+    engine.Frame(kFrame);
+    EXPECT_FLOAT_EQ(flame->Body->GetFloat("_Flame"), 0);
+    EXPECT_EQ(engine.Find("Flame/Aura"), nullptr);
 }
 
 }  // namespace
