@@ -30,7 +30,8 @@ TEST(StressLevel, AfterTenSecondsEveryActorIsAliveAndAtItsWork) {
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << run.out;
-    auto objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Stress");
+    const YAML::Node dump = YAML::LoadFile(dir + "/dump.yaml");
+    auto objects = SceneObjects(dump, "Stress");
 
     int guards = 0, patrolling = 0, chasing = 0, walked = 0;
     for (int i = 0; objects.count("Guards/Guard" + std::to_string(i)); ++i) {
@@ -48,15 +49,20 @@ TEST(StressLevel, AfterTenSecondsEveryActorIsAliveAndAtItsWork) {
     EXPECT_GT(chasing, 0) << "those on the hero's streets saw it and came for it";
     EXPECT_GT(walked, 80) << "guards left their first waypoint";
 
-    int robots = 0, shots = 0, barrage = 0;
-    for (const auto& [path, o] : objects) {
+    int robots = 0;
+    for (const auto& [path, o] : objects)
         if (StartsWith(path, "Robots/Robot") && path.find('/', 7) == std::string::npos) {
             ++robots;
             EXPECT_FALSE(Fields(o, "EnemyAiTutorial")["aiDestroyed"].as<bool>()) << path;
         }
-        if (StartsWith(path, "RobotShot")) ++shots;  // the robots' pooled copies, flying or waiting
-        if (StartsWith(path, "BarrageShot") && o["active"].as<bool>()) ++barrage;
-    }
+    // Pooled copies share one path, so they are counted in the dump itself, not by path.
+    int shots = 0, barrage = 0;
+    for (auto scene : dump["scenes"])
+        for (YAML::Node o : scene["objects"]) {
+            const std::string path = o["path"].as<std::string>();
+            if (path == "RobotShot(Clone)") ++shots;  // the robots' copies, flying or waiting
+            if (path == "BarrageShot(Clone)" && o["active"].as<bool>()) ++barrage;
+        }
     EXPECT_EQ(robots, 50);
     EXPECT_GT(shots, 0) << "the robots fired";
     EXPECT_NE(run.out.find("[info] Shots Connected!\n"), std::string::npos) << "and hit the hero";
