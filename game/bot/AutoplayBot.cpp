@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
+#include "game/cutscenes/TimelineManager.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
@@ -368,6 +369,7 @@ void AutoplayBot::Step(float dt) {
         waitingLogged_ = false;
         finished_ = false;
         pathFor_.Reset();
+        route_.Reset();
     }
     missionAge_ += dt;
 
@@ -392,7 +394,18 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
-    Target target = FindTarget(mission->gameObject(), hero);
+    // A cut-scene offers its skip button: take it.
+    if (TimelineManager* tm = TimelineManager::Instance(); tm && actionWait_ <= 0 && TapButton(tm->SkipButton.get())) {
+        actionWait_ = 1.0f;
+        return;
+    }
+
+    const StealthRoute::Step hint = route_.Next(mission->gameObject(), hero, dt);
+    if (hint.active && !hint.point) {  // waiting at a route hint
+        Release();
+        return;
+    }
+    Target target = hint.active ? Target{Kind::Trigger, hint.point, hint.position} : FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();
         // A countdown or a delay under the mission will change what it shows: wait for it.

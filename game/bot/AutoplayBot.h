@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/StealthRoute.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +32,8 @@ class CharacterController;
 //   2. else the nearest trigger volume with TriggerEvents, walked into;
 //   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
 //      tapped through the pointer once it is within tap range and the camera sees it unblocked.
+// A mission with BotRouteHints is walked along them first (StealthRoute), waiting where they say;
+// a cut-scene's skip button is tapped when it shows.
 // It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
 // along its heading hits a wall, flies when the target is higher than a jump reaches (rising and
 // sinking to stay above it, landing on it), and taps the HUD's action button whenever it shows.
@@ -123,6 +126,7 @@ private:
     engine::NavMeshPath path_;
     size_t corner_ = 0;
     std::string status_;
+    StealthRoute route_;  // the mission's route hints, when it has them
 };
 
 }  // namespace game

@@ -55,6 +55,7 @@ void TimelineManager::PlayFromTimelines(PlayableDirector* m_Director) {
         return;
     }
     playableDirector.Reset(m_Director);
+    if (!m_Director->isPlaying()) Log::Info("Cut-scene '" + m_Director->transform()->Path() + "' starts");
     m_Director->gameObject()->SetActive(true);
     m_Director->Play();
     if (SkipButton) {
