@@ -357,4 +357,25 @@ TEST_F(CutsceneTest, APlayerWithoutAHandlerIsOneErrorAndTheCutsceneStillPlays) {
     EXPECT_TRUE(UIManager::Instance()->isFocus);
 }
 
+TEST_F(CutsceneTest, ABindingToAMissingObjectFailsOnlyThatCutscene) {
+    std::string yaml = kScene;
+    const std::string good = "{track: Look, target: Look}";
+    yaml.replace(yaml.find(good), good.size(), "{track: Look, target: Nowhere}");
+    LogCapture log;
+    Load(yaml);
+    ASSERT_TRUE(director) << "the rest of the scene loaded";
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "cutscene.yaml:54:123: PlayableDirector.bindings[2].target: no object 'Nowhere' in scene 'Cutscene'; "
+              "PlayableDirector on 'Caught' stays off");
+    EXPECT_FALSE(director->enabled());
+    Play();
+    Play();
+    EXPECT_FALSE(caught->activeSelf()) << "no hand-over that could never end";
+    EXPECT_FALSE(Manager().IsTimelinePlaying);
+    EXPECT_FALSE(UIManager::Instance()->isFocus);
+    EXPECT_EQ(log.Count("[error] TimelineManager: the cut-scene 'Caught' is off; it does not play"), 1);
+}
+
 }  // namespace
