@@ -1,8 +1,10 @@
 // Ray casts and sphere overlaps against the physics world.
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "internal/BulletWorld.h"
 
@@ -54,14 +56,72 @@ btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
     return n.fuzzyZero() ? n : n.normalized();
 }
 
+// Where a ray from `from` to `to` enters a collision object's box shape (its own outer size;
+// the margin lies inside it): the fraction along the ray and the entered face's world normal.
+// Solved here by slabs instead of Bullet's iterative convex cast, which ground checks (a few
+// short rays per character per frame onto static boxes) spent most of their time in. Returns
+// false for a miss, and `inside` for a ray that starts in the box (left to Bullet).
+bool RayIntoBox(const btCollisionObject* obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
+                float& fraction, btVector3& normal, bool& inside) {
+    const btTransform& pose = obj->getWorldTransform();
+    const btVector3 o = pose.invXform(from);
+    const btVector3 d = pose.getBasis().transpose() * (to - from);
+    const btVector3 h = box.getHalfExtentsWithMargin();
+    inside = std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z();
+    if (inside) return false;
+    float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (std::fabs(o[i]) > h[i]) return false;  // parallel to this slab and outside it
+            continue;
+        }
+        float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
+        if (t0 > t1) std::swap(t0, t1);
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = d[i] > 0 ? -1.0f : 1.0f;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0 || enter > 1) return false;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    fraction = enter;
+    normal = pose.getBasis() * local;
+    return true;
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld::Impl& w;
     QueryFilter filter;
     RayHitRecord best;
-    ClosestRay(const PhysicsWorld::Impl& world, QueryFilter f) : w(world), filter(f) {
+    btVector3 from, to;
+    ClosestRay(const PhysicsWorld::Impl& world, QueryFilter f, const btVector3& a, const btVector3& b)
+        : w(world), filter(f), from(a), to(b) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Object(p); }
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!filter.Object(p)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        float fraction;
+        btVector3 normal;
+        bool inside;
+        if (!RayIntoBox(obj, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal, inside)) return inside;
+        ColliderState* c = w.ColliderAt(obj, -1);
+        auto* self = const_cast<ClosestRay*>(this);  // Bullet asks through a const hook; the result is ours
+        if (filter.Collider(c) && fraction < m_closestHitFraction) {
+            self->m_closestHitFraction = fraction;
+            self->m_collisionObject = obj;
+            self->best = {c, fraction, normal, -1};
+        }
+        return false;  // answered: Bullet's narrow phase is skipped
+    }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int triangle;
         ColliderState* c = RayCollider(w, r, triangle);
@@ -155,8 +215,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float length;
     if (!PrepareRay(w.broadphase, origin, direction, maxDistance, dir, length)) return false;
     QueryFilter f{layerMask & ~(1u << Layers::kIgnoreRaycast), HitsTriggers(*w.settings, triggers)};
-    ClosestRay cb(w, f);
-    w.world.rayTest(Bt(origin), Bt(origin + dir * length), cb);
+    const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
+    ClosestRay cb(w, f, from, to);
+    w.world.rayTest(from, to, cb);
     if (!cb.best.collider) return false;
     if (hit) *hit = MakeHit(cb.best, origin, dir, length);
     return true;
