@@ -1,9 +1,10 @@
 // Catching: the shipped guard that reaches the hero plays its caught cut-scene (the cut to the
-// shot, the guard's catch, the subtitle) through its controller, and a timeline's destination
+// shot, the guard's catch, the subtitle, the look) through its controller, and a timeline's destination
 // track sends an AI somewhere once per play.
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/Transform.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TimelineAsset.h"
 #include "engine/timeline/TimelineModule.h"
@@ -57,7 +58,7 @@ const char* const kCutscene = R"(  - name: Presentation
       - type: PlayableDirector
         playableAsset: cutscenes/stealth_caught
         playOnAwake: false
-        bindings: [{track: Self, target: CaughtScene}, {track: Subtitles, target: UI/Line}]
+        bindings: [{track: Self, target: CaughtScene}, {track: Subtitles, target: UI/Line}, {track: Look, target: CaughtScene/Cameras}]
         references: [{name: Shot, target: CaughtScene/Cameras/Shot}]
       - type: TimelineEvents
         ActivePlayer: true
@@ -69,6 +70,7 @@ const char* const kCutscene = R"(  - name: Presentation
     children:
       - name: Cameras
         active: false
+        components: [{type: PostProcessVolume}]
         children:
           - name: Shot
             components: [{type: VirtualCamera, priority: 20, follow: Hero, followOffset: [0, 2, 4], lookAt: Hero}]
@@ -94,6 +96,9 @@ TEST_F(Caught, AGuardThatReachesTheHeroPlaysItsCaughtCutsceneOnce) {
     auto* text = line->transform()->Find("Line")->gameObject()->GetComponent<ui::Text>();
     EXPECT_TRUE(text->gameObject()->activeSelf());
     EXPECT_EQ(text->text, "Guard: Got you! Hands where I can see them.");
+    auto* volume = scene->transform()->Find("Cameras")->gameObject()->GetComponent<PostProcessVolume>();
+    ASSERT_TRUE(volume->profile);
+    EXPECT_EQ(volume->profile->assetPath(), "cutscenes/caught_look") << "the drained look";
     const bool catching = ai->m_Animator->GetCurrentAnimatorStateInfo(0).IsName("Caught") ||
                           ai->m_Animator->GetNextAnimatorStateInfo(0).IsName("Caught");
     EXPECT_TRUE(catching) << "the guard's catch plays";
