@@ -378,4 +378,31 @@ TEST_F(CutsceneTest, ABindingToAMissingObjectFailsOnlyThatCutscene) {
     EXPECT_EQ(log.Count("[error] TimelineManager: the cut-scene 'Caught' is off; it does not play"), 1);
 }
 
+TEST_F(CutsceneTest, AnIntroSwitchesItsCamerasAndListsButLeavesThePlayerInControl) {
+    std::string yaml = kScene;
+    yaml += R"(  - name: Intro
+    active: false
+    components:
+      - type: IntroEvents
+        Cameras: Intro/Cameras
+        OnTimelineStart: [Started.SetActive(true)]
+        OnTimelineEnd: [Ended.SetActive(true)]
+    children:
+      - name: Cameras
+        active: false
+)";
+    Load(yaml);
+    GameObject* intro = Object("Intro");
+    intro->SetActive(true);
+    EXPECT_TRUE(Active("Intro/Cameras"));
+    EXPECT_TRUE(Active("Started"));
+    EXPECT_FALSE(Manager().IsTimelinePlaying) << "no hand-over";
+    EXPECT_FALSE(UIManager::Instance()->isFocus);
+    EXPECT_FALSE(Active("UI/Skip")) << "no skip button";
+    EXPECT_NE(HeroAnimator().controller, nullptr);
+    intro->SetActive(false);
+    EXPECT_FALSE(Active("Intro/Cameras"));
+    EXPECT_TRUE(Active("Ended"));
+}
+
 }  // namespace
