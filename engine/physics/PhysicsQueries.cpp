@@ -1,10 +1,8 @@
 // Ray casts and sphere overlaps against the physics world.
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "internal/BulletWorld.h"
 
@@ -56,72 +54,14 @@ btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
     return n.fuzzyZero() ? n : n.normalized();
 }
 
-// Where a ray from `from` to `to` enters a collision object's box shape (its own outer size;
-// the margin lies inside it): the fraction along the ray and the entered face's world normal.
-// Solved here by slabs instead of Bullet's iterative convex cast, which ground checks (a few
-// short rays per character per frame onto static boxes) spent most of their time in. Returns
-// false for a miss, and `inside` for a ray that starts in the box (left to Bullet).
-bool RayIntoBox(const btCollisionObject* obj, const btBoxShape& box, const btVector3& from, const btVector3& to,
-                float& fraction, btVector3& normal, bool& inside) {
-    const btTransform& pose = obj->getWorldTransform();
-    const btVector3 o = pose.invXform(from);
-    const btVector3 d = pose.getBasis().transpose() * (to - from);
-    const btVector3 h = box.getHalfExtentsWithMargin();
-    inside = std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z();
-    if (inside) return false;
-    float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
-    int axis = -1;
-    float sign = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (std::fabs(d[i]) < 1e-12f) {
-            if (std::fabs(o[i]) > h[i]) return false;  // parallel to this slab and outside it
-            continue;
-        }
-        float t0 = (-h[i] - o[i]) / d[i], t1 = (h[i] - o[i]) / d[i];
-        if (t0 > t1) std::swap(t0, t1);
-        if (t0 > enter) {
-            enter = t0;
-            axis = i;
-            sign = d[i] > 0 ? -1.0f : 1.0f;
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    if (axis < 0 || enter < 0 || enter > 1) return false;
-    btVector3 local(0, 0, 0);
-    local[axis] = sign;
-    fraction = enter;
-    normal = pose.getBasis() * local;
-    return true;
-}
-
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     const PhysicsWorld::Impl& w;
     QueryFilter filter;
     RayHitRecord best;
-    btVector3 from, to;
-    ClosestRay(const PhysicsWorld::Impl& world, QueryFilter f, const btVector3& a, const btVector3& b)
-        : w(world), filter(f), from(a), to(b) {
+    ClosestRay(const PhysicsWorld::Impl& world, QueryFilter f) : w(world), filter(f) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
     }
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        if (!filter.Object(p)) return false;
-        const auto* obj = static_cast<const btCollisionObject*>(p->m_clientObject);
-        const btCollisionShape* shape = obj->getCollisionShape();
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-        float fraction;
-        btVector3 normal;
-        bool inside;
-        if (!RayIntoBox(obj, *static_cast<const btBoxShape*>(shape), from, to, fraction, normal, inside)) return inside;
-        ColliderState* c = w.ColliderAt(obj, -1);
-        auto* self = const_cast<ClosestRay*>(this);  // Bullet asks through a const hook; the result is ours
-        if (filter.Collider(c) && fraction < m_closestHitFraction) {
-            self->m_closestHitFraction = fraction;
-            self->m_collisionObject = obj;
-            self->best = {c, fraction, normal, -1};
-        }
-        return false;  // answered: Bullet's narrow phase is skipped
-    }
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.Object(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         int triangle;
         ColliderState* c = RayCollider(w, r, triangle);
@@ -204,6 +144,73 @@ bool PrepareRay(btBroadphaseInterface& bp, const Vec3& origin, const Vec3& direc
     return length > 0;
 }
 
+// A ray against the world's objects: the broadphase finds the candidates, a box (the static city,
+// trigger volumes) is met by a slab test in its own frame, everything else by Bullet's
+// rayTestSingle, which for a box would run a general convex cast (support points, many steps).
+struct WorldRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& cb;
+    WorldRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& result)
+        : from(f), to(t), fromT(btQuaternion::getIdentity(), f), toT(btQuaternion::getIdentity(), t), cb(result) {
+        btVector3 d = (t - f).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = d[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0.0;
+        }
+        m_lambda_max = d.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && BoxHit(obj, static_cast<const btBoxShape*>(shape))) return true;
+        btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), cb);
+        return true;
+    }
+    // True when settled here (hit reported or surely missed); false when the ray starts inside
+    // the box, which Bullet's own test decides.
+    bool BoxHit(const btCollisionObject* obj, const btBoxShape* box) {
+        const btVector3 he = box->getHalfExtentsWithMargin();
+        const btTransform& pose = obj->getWorldTransform();
+        const btTransform inv = pose.inverse();
+        const btVector3 o = inv * from, d = inv * to - o;
+        btScalar tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (std::fabs(d[a]) < btScalar(1e-12)) {
+                if (std::fabs(o[a]) > he[a]) return true;
+                continue;
+            }
+            btScalar t1 = (-he[a] - o[a]) / d[a], t2 = (he[a] - o[a]) / d[a];
+            btScalar enter = d[a] > 0 ? btScalar(-1) : btScalar(1);
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > tNear) {
+                tNear = t1;
+                axis = a;
+                side = enter;
+            }
+            tFar = std::min(tFar, t2);
+            if (tNear > tFar) return true;
+        }
+        if (tFar < 0 || tNear > 1) return true;
+        if (tNear < 0 || axis < 0) return false;
+        if (!(tNear < cb.m_closestHitFraction)) return true;
+        btVector3 n(0, 0, 0);
+        n[axis] = side;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, pose.getBasis() * n, tNear);
+        cb.addSingleResult(r, true);
+        return true;
+    }
+};
+
+void CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& end, btCollisionWorld::RayResultCallback& cb) {
+    WorldRay ray(Bt(origin), Bt(end), cb);
+    w.broadphase.rayTest(ray.from, ray.to, ray);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
@@ -215,9 +222,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float length;
     if (!PrepareRay(w.broadphase, origin, direction, maxDistance, dir, length)) return false;
     QueryFilter f{layerMask & ~(1u << Layers::kIgnoreRaycast), HitsTriggers(*w.settings, triggers)};
-    const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-    ClosestRay cb(w, f, from, to);
-    w.world.rayTest(from, to, cb);
+    ClosestRay cb(w, f);
+    CastRay(w, origin, origin + dir * length, cb);
     if (!cb.best.collider) return false;
     if (hit) *hit = MakeHit(cb.best, origin, dir, length);
     return true;
@@ -234,7 +240,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     if (!PrepareRay(w.broadphase, origin, direction, maxDistance, dir, length)) return out;
     QueryFilter f{layerMask & ~(1u << Layers::kIgnoreRaycast), HitsTriggers(*w.settings, triggers)};
     AllRay cb(w, f);
-    w.world.rayTest(Bt(origin), Bt(origin + dir * length), cb);
+    CastRay(w, origin, origin + dir * length, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
     });
