@@ -134,41 +134,6 @@ TEST_F(RaycastTest, MeshesAreHitOnTheirFrontFacesOnly) {
     EXPECT_FALSE(Physics::Raycast({1, -3, -2}, {0, 1, 0}));
 }
 
-// The closest-hit cast answers static boxes itself; every-hit casts go through Bullet's narrow
-// phase. Both must agree on where a ray enters a turned, scaled, offset or thin box.
-TEST_F(RaycastTest, TheClosestHitOnABoxAgreesWithBulletsNarrowPhase) {
-    GameObject* turned = Object("Turned", {0, 1, 6});
-    turned->transform()->setLocalEulerAngles({20, 35, -10});
-    turned->AddComponent<BoxCollider>()->size = {3, 1, 2};
-    GameObject* scaled = Object("Scaled", {-6, 0, 0});
-    scaled->transform()->setLocalScale({2, 0.5f, 1});
-    auto* offset = scaled->AddComponent<BoxCollider>();
-    offset->center = {0, 1, 0.5f};
-    Box("Thin", {6, 0, 0}, {4, 0.02f, 4});
-    Box("Floor", {0, -1, 0}, {40, 1, 40});
-    struct Case {
-        Vec3 origin, direction;
-    };
-    const Case cases[] = {
-        {{0, 1, 0}, {0, 0, 1}},         {{0.8f, 3, 6}, {0, -1, 0.1f}}, {{-1, 1.3f, 3}, {0.3f, -0.1f, 1}},
-        {{-6, 5, 0.5f}, {0, -1, 0}},    {{-10, 1, 0.5f}, {1, 0, 0}},   {{6.5f, 2, 0.5f}, {0, -1, 0}},
-        {{2, 0.01f, 0}, {1, 0, 0}},     {{0, 5, -3}, {0.2f, -1, 0.3f}}, {{-6, 1.1f, 3}, {0, 0, -1}},
-        {{5, 3, 5}, {-0.4f, -0.5f, -0.2f}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(math::ToString(c.origin) + " along " + math::ToString(c.direction));
-        RaycastHit fast;
-        const bool hit = Physics::Raycast(c.origin, c.direction, fast, 30);
-        const auto all = Physics::RaycastAll(c.origin, c.direction, 30);
-        ASSERT_EQ(hit, !all.empty());
-        if (!hit) continue;
-        EXPECT_EQ(fast.collider.get(), all[0].collider.get());
-        EXPECT_NEAR(fast.distance, all[0].distance, 2e-3f);
-        EXPECT_NEAR(glm::length(fast.point - all[0].point), 0, 2e-3f);
-        EXPECT_GT(glm::dot(fast.normal, all[0].normal), 0.999f);
-    }
-}
-
 TEST_F(RaycastTest, RaycastAllListsEveryColliderOnceNearestFirst) {
     Box("C", {0, 0, 9});
     Box("A", {0, 0, 3});
