@@ -19,7 +19,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/GameManager.h"
-#include "game/cutscenes/TimelineManager.h"
 #include "game/frontend/LevelSelection.h"
 #include "game/missions/Activity.h"
 #include "game/missions/ActivityManager.h"
@@ -388,14 +387,14 @@ void AutoplayBot::Step(float dt) {
     }
     const Vec3 hero = heroAnim->transform()->position();
 
-    // The HUD offers an action: take it.
-    if (UIManager* hud = UIManager::Instance(); hud && actionWait_ <= 0 && TapButton(hud->ActionButton.get())) {
-        actionWait_ = 1.0f;
+    // A cut-scene or a dialogue: watch it, read it through line by line.
+    if (story_.Step(dt, [this](ui::Button* b) { return TapButton(b); })) {
+        Release();
         return;
     }
 
-    // A cut-scene offers its skip button: take it.
-    if (TimelineManager* tm = TimelineManager::Instance(); tm && actionWait_ <= 0 && TapButton(tm->SkipButton.get())) {
+    // The HUD offers an action: take it.
+    if (UIManager* hud = UIManager::Instance(); hud && actionWait_ <= 0 && TapButton(hud->ActionButton.get())) {
         actionWait_ = 1.0f;
         return;
     }
