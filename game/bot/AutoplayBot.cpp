@@ -129,6 +129,8 @@ void AutoplayBot::Release() {
     Input::SetVirtualButton("Rise", false);
     Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
+    combat_.Release();
+    spray_.Release();
 }
 
 void AutoplayBot::GiveUp(const std::string& why) {
@@ -399,6 +401,10 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
+    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt) || spray_.Step(mission->gameObject())) {
+        noTarget_ = 0;
+        return;
+    }
     const StealthRoute::Step hint = route_.Next(mission->gameObject(), hero, dt);
     if (hint.active && !hint.point) {  // waiting at a route hint
         Release();
