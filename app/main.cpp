@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     int code = 0;
     if (!app::ParseOptions(argc, argv, opt, error, code)) return error.empty() ? code : Fail(error, code);
 
-    // The engine first: the content root, the data directory, the preferences and the generator
+    // Declared before the engine so it is released after it: the engine's teardown still writes
+    // the preferences and saves, and a second instance must not start on them until that is done.
+    engine::DataDirLock dataLock;
+    // The engine next: the content root, the data directory, the preferences and the generator
     // set below are its own.
     engine::Engine engine;
 
@@ -65,7 +68,6 @@ int main(int argc, char** argv) {
         engine::DataDir::Set(opt.dataDir);
     }
     // One instance per data directory: a second one would race the first's saves.
-    engine::DataDirLock dataLock;
     if (!dataLock.Acquire(engine::DataDir::Get(), error)) return Fail(error, 1);
     if (!engine::Prefs::Open(engine::DataDir::File("prefs.db")))
         return Fail("cannot open the preferences in " + engine::DataDir::Get(), 1);

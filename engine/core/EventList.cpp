@@ -3,6 +3,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
+#include <cstdint>
+
 namespace engine {
 
 bool EventList::Call(const PersistentCall& c) {
@@ -42,8 +44,34 @@ bool EventList::Call(const PersistentCall& c) {
     return Guarded(what, [&] { m->call(self, c.argument); });
 }
 
+namespace {
+// Per thread: how deep the current chain of lists is, how many calls it made, whether it was cut.
+thread_local int tDepth = 0;
+thread_local int tChainCalls = 0;
+thread_local bool tChainCut = false;
+}  // namespace
+
 void EventList::Invoke() const {
     if (empty()) return;
+    if (tDepth == 0) {
+        tChainCalls = 0;
+        tChainCut = false;
+    }
+    const size_t count = calls_.size() + listeners_.size();
+    if (tDepth >= kMaxNesting || tChainCalls + int64_t(count) > kMaxCallsPerChain) {
+        if (!tChainCut) {
+            std::string first = calls_.empty() || calls_[0].where.empty() ? std::string() : " (" + calls_[0].where + ")";
+            Log::Error("event list" + first + ": lists firing lists went " + std::to_string(tDepth) + " deep and " +
+                       std::to_string(tChainCalls) + " calls; the rest of this chain is skipped (does a call fire its own list?)");
+            tChainCut = true;
+        }
+        return;
+    }
+    tChainCalls += int(count);
+    ++tDepth;
+    struct Leave {
+        ~Leave() { --tDepth; }
+    } leave;
     // Copies: a call may change this list (add or remove listeners) while it runs.
     std::vector<PersistentCall> calls = calls_;
     auto listeners = listeners_;

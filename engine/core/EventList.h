@@ -18,10 +18,14 @@ struct PersistentCall {
 };
 
 // Ordered persistent calls from content, then listeners added at run time.
-// Invoke calls all in order; a failing call is logged and the rest still run.
+// Invoke calls all in order; a failing call is logged and the rest still run. A list whose calls
+// fire lists again (its own, say) stops at kMaxNesting deep or kMaxCallsPerChain calls in one
+// outermost Invoke, with one error line: designer data cannot overflow the stack or spin forever.
 class EventList {
 public:
     using Listener = std::function<void()>;
+    static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxCallsPerChain = 100000;
 
     void Invoke() const;
     int AddListener(Listener l);

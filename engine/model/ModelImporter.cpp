@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+#include "internal/ImageCheck.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace tg = tinygltf;
@@ -80,8 +82,8 @@ struct ImageGate {
     const tg::Model* model = nullptr;  // being filled: its buffers and views are read before images
 };
 
-// Images are measured before they are decoded, so a header claiming 100000 x 100000 pixels
-// costs nothing; every image ends up 8-bit RGBA.
+// Images are checked before they are decoded, so a header claiming 100000 x 100000 pixels or a
+// chunk claiming a gigabyte costs nothing; every image ends up 8-bit RGBA.
 bool GateImage(tg::Image* image, const int index, std::string* err, std::string*, int, int, const unsigned char* bytes,
                int size, void* user) {
     const ImageGate& gate = *static_cast<ImageGate*>(user);
@@ -95,16 +97,15 @@ bool GateImage(tg::Image* image, const int index, std::string* err, std::string*
             return false;
         }
     }
-    int w = 0, h = 0, c = 0;
-    if (size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &c)) {
+    if (size <= 0) {
         if (err) *err += "image " + N(size_t(index)) + " cannot be decoded; ";
         return false;
     }
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-        if (err) *err += "image " + N(size_t(index)) + " is " + N(size_t(w)) + " x " + N(size_t(h)) +
-                         " pixels (at most " + N(size_t(maxSide)) + " a side); ";
+    if (std::string why = model_internal::CheckImageBytes(bytes, size, maxSide); !why.empty()) {
+        if (err) *err += "image " + N(size_t(index)) + " " + why + "; ";
         return false;
     }
+    int w = 0, h = 0, c = 0;
     unsigned char* px = stbi_load_from_memory(bytes, size, &w, &h, &c, 4);
     if (!px) {
         if (err) *err += "image " + N(size_t(index)) + " cannot be decoded; ";

@@ -38,4 +38,35 @@ TEST(AdsRun, TheFacadeMadeAtTheSplashServesTheMenusLinksAndTheLevelStartIntersti
     EXPECT_TRUE(persistent.count("SaveData"));
 }
 
+// Sizes (pixels) of the banners the overlay shows, from a dump of the persistent scene.
+std::vector<std::pair<int, int>> ShownBanners(const std::string& dump) {
+    std::vector<std::pair<int, int>> shown;
+    auto persistent = SceneObjects(YAML::LoadFile(dump), "DontDestroyOnLoad");
+    for (auto& [path, node] : persistent)
+        if (path.rfind("AdsManager/AdOverlay/Banners/Banner", 0) == 0 && path.find("/Label") == std::string::npos &&
+            node["activeInHierarchy"].as<bool>()) {
+            auto size = Fields(node, "RectTransform")["sizeDelta"];
+            shown.emplace_back(size[0].as<int>(), size[1].as<int>());
+        }
+    return shown;
+}
+
+// The level selection carries the top banner; the complete panel swaps it for the large one.
+TEST(AdsRun, TheLevelSelectionShowsTheTopBannerAndTheCompletePanelTheLargeOneInItsPlace) {
+    const std::string select = TempDir("ads-select");
+    RunResult run = Quorvalin("--headless --content " + kShipped + " --frames 800 --seed 3 --input " + kInput +
+                              "/menu_play.txt --data-dir " + select + " --dump " + select + "/dump.yaml");
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_FALSE(SceneObjects(YAML::LoadFile(select + "/dump.yaml"), "LevelSelect").empty()) << "the level selection is open";
+    EXPECT_EQ(ShownBanners(select + "/dump.yaml"), (std::vector<std::pair<int, int>>{{320, 50}}));
+
+    const std::string complete = TempDir("ads-complete");
+    run = Quorvalin("--headless --content " + kShipped + " --seconds 90 --seed 3 --input " + kInput + "/menu_play.txt --autoplay-levels 1 --data-dir " +
+                    complete + " --dump " + complete + "/dump.yaml");
+    ASSERT_EQ(run.code, 0) << run.out;
+    auto gameplay = SceneObjects(YAML::LoadFile(complete + "/dump.yaml"), "Gameplay");
+    ASSERT_TRUE(gameplay["Panels/Complete"]["active"].as<bool>()) << "the bot quit at the complete panel";
+    EXPECT_EQ(ShownBanners(complete + "/dump.yaml"), (std::vector<std::pair<int, int>>{{300, 250}})) << "the large banner only";
+}
+
 }  // namespace

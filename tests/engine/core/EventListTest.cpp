@@ -49,4 +49,42 @@ TEST(EventList, CallsPersistentCallsThenListenersAndSurvivesFailures) {
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 4u) << "a destroyed target fails only its own calls";
 }
 
+// A designer can wire a list to fire itself, once or twice over; either ends with one error line.
+TEST(EventList, AListThatFiresItselfStopsWithOneErrorLineAndTheNextInvokeRunsAgain) {
+    Engine engine;
+    struct Case {
+        const char* name;
+        int selfCalls;     // listeners that fire the list again
+        int expectedRuns;  // times the first listener ran
+    };
+    const Case cases[] = {
+        {"once over: stops at the nesting limit", 1, EventList::kMaxNesting},
+        {"twice over: stops at the call budget long before 2^64 calls", 2, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventList list;
+        int runs = 0;
+        for (int i = 0; i < c.selfCalls; ++i)
+            list.AddListener([&, i] {
+                if (i == 0) ++runs;
+                list.Invoke();
+            });
+        LogCapture log;
+        list.Invoke();
+        if (c.expectedRuns > 0) {
+            EXPECT_EQ(runs, c.expectedRuns);
+        } else {
+            EXPECT_GT(runs, EventList::kMaxNesting);
+            EXPECT_LE(runs, EventList::kMaxCallsPerChain);
+        }
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("does a call fire its own list?"), std::string::npos);
+        runs = 0;
+        list.Invoke();
+        EXPECT_GT(runs, 0) << "the next outermost Invoke starts a new chain";
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "TinyGlb.h"
+#include "stb_image_write.h"
 
 using namespace engine;
 using modeltest::TinyGlb;
@@ -98,6 +99,79 @@ TEST(ModelImporter, HostileFilesAreRefusedWithOneLineNamingTheFileAndTheFault) {
         auto m = Import(c.bytes(), error, c.limits);
         EXPECT_EQ(m, nullptr);
         EXPECT_EQ(error.rfind("tiny.glb: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+namespace {
+
+std::string Base64(const std::vector<uint8_t>& b) {
+    static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < b.size(); i += 3) {
+        uint32_t v = uint32_t(b[i]) << 16 | (i + 1 < b.size() ? uint32_t(b[i + 1]) << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
+        out += k[v >> 18 & 63];
+        out += k[v >> 12 & 63];
+        out += i + 1 < b.size() ? k[v >> 6 & 63] : '=';
+        out += i + 2 < b.size() ? k[v & 63] : '=';
+    }
+    return out;
+}
+
+// A grey square of `side` pixels as a PNG.
+std::vector<uint8_t> Png(int side) {
+    std::vector<uint8_t> pixels(size_t(side) * size_t(side), 128);
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func([](void* to, void* data, int n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(to);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + n);
+    }, &out, side, side, 1, pixels.data(), side);
+    return out;
+}
+
+void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+}
+
+std::vector<uint8_t> WithImage(const std::vector<uint8_t>& image) {
+    TinyGlb g;
+    g.Edit(R"("buffers":[)", R"("images":[{"uri":"data:image/png;base64,)" + Base64(image) + R"("}],"buffers":[)");
+    return g.Bytes();
+}
+
+}  // namespace
+
+// The decoder grows its buffers to whatever the bytes claim, so they are checked first.
+TEST(ModelImporter, AnEmbeddedImageIsCheckedBeforeItIsDecoded) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>()> image;
+        const char* fault;  // "" = imports
+    };
+    const Case cases[] = {
+        {"a small PNG", [] { return Png(16); }, ""},
+        {"a chunk claiming a gigabyte", [] { auto b = Png(16); PutBe32(b, 33, 0x41000000u); return b; },
+         "image 0 has a chunk of 1090519040 bytes past its end"},
+        // 512 x 512 pixels of data under a header that says 2 x 2: a small file that inflates without bound.
+        {"data that inflates past its header", [] { auto b = Png(512); PutBe32(b, 16, 2); PutBe32(b, 20, 2); return b; },
+         "image 0 has pixel data that is damaged or inflates past its 2 x 2 pixels"},
+        {"a PNG cut inside a chunk", [] { auto b = Png(16); b.resize(40); return b; }, "image 0 "},
+        {"a GIF", [] { std::string s = "GIF89a\x01\x00\x01\x00\x00\x00\x00;"; return std::vector<uint8_t>(s.begin(), s.end()); },
+         "image 0 is neither a PNG nor a JPEG"},
+        {"too wide", [] { return Png(300); }, "image 0 is 300 x 300 pixels (at most 256 a side)"},
+    };
+    ModelImportLimits limits;
+    limits.maxTextureSide = 256;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto m = Import(WithImage(c.image()), error, limits);
+        if (*c.fault == 0) {
+            EXPECT_NE(m, nullptr) << error;
+            continue;
+        }
+        EXPECT_EQ(m, nullptr);
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
