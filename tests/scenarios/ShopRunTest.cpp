@@ -38,8 +38,8 @@ TEST(ShopRun, CashFromLevelZeroBuysVelraWhoThenPlaysLevelOneAlsoAfterARestart) {
     EXPECT_EQ(StoredPref(dir, "Activity"), 1);
     auto played = SceneObjects(YAML::LoadFile(dir + "/buy.yaml"), "Gameplay");
     ASSERT_TRUE(played.count("Player")) << "level 1 did not start\n" << buy.out;
-    EXPECT_TRUE(Active(played, "Player/Velra"));
-    EXPECT_FALSE(Active(played, "Player/FirstHero"));
+    EXPECT_TRUE(Active(played, "Player/Characters/Velra"));
+    EXPECT_FALSE(Active(played, "Player/Characters/FirstHero"));
     EXPECT_NE(buy.out.find("[info] startinggggggg1\n"), std::string::npos) << buy.out;
     EXPECT_EQ(buy.out.find("[error]"), std::string::npos) << buy.out;
 
@@ -47,7 +47,7 @@ TEST(ShopRun, CashFromLevelZeroBuysVelraWhoThenPlaysLevelOneAlsoAfterARestart) {
                                 " --dump " + dir + "/again.yaml");
     ASSERT_EQ(again.code, 0) << again.out;
     auto restarted = SceneObjects(YAML::LoadFile(dir + "/again.yaml"), "Gameplay");
-    EXPECT_TRUE(Active(restarted, "Player/Velra"));
-    EXPECT_FALSE(Active(restarted, "Player/FirstHero"));
+    EXPECT_TRUE(Active(restarted, "Player/Characters/Velra"));
+    EXPECT_FALSE(Active(restarted, "Player/Characters/FirstHero"));
     EXPECT_EQ(again.out.find("[warning] CharacterPrefCheck"), std::string::npos) << again.out;
 }
