@@ -204,6 +204,9 @@ Font& Renderer::font() {
     return *impl_->font;
 }
 
+void Renderer::SetShadows(bool on) { impl_->shadowsOn = on; }
+bool Renderer::shadows() const { return impl_->shadowsOn; }
+
 void Renderer::RenderFrame(bool present) {
     if (!impl_->started || !impl_->engine) return;
     Screen::SetSize(impl_->window.drawableWidth(), impl_->window.drawableHeight());
@@ -213,6 +216,7 @@ void Renderer::RenderFrame(bool present) {
     // The shadow map is handed to the rasteriser before the visible scene is gathered and set
     // up, which then overlaps its drawing.
     GatherView(*impl_->engine, l);
+    if (!impl_->shadowsOn) l.light.shadows = false;  // the player's graphics setting
     GatherSkinned(*impl_->engine, l);
     GatherRenderers(*impl_->engine, impl_->renderers);
     impl_->DrawShadows(l, impl_->renderers);

@@ -56,6 +56,9 @@ public:
     // Waits for the GPU around every pass and records its wall time in stats(): a diagnostic that
     // serialises the frame, so frames drawn with it on are slower than without.
     void SetPassTiming(bool on);
+    // Shadows on or off for the frames that follow (the sun's own flag still applies when on).
+    void SetShadows(bool on);
+    bool shadows() const;
 
     // Extra draw sources (UI, effects, the screen cover), run after the scene is gathered in the
     // order added. They append to the draw list; the font lays out text.

@@ -91,6 +91,7 @@ struct Renderer::Impl {
     std::vector<ScreenQuad> preparedOverlay;
     bool captureResolved = false;
     bool shadowsDrawn = false;           // this frame's shadow map is drawn
+    bool shadowsOn = true;               // SetShadows: false draws no shadow map and none is sampled
     std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
     bool shadowValid = false;
     // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or

@@ -130,6 +130,20 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
 }
 
+TEST_F(OffscreenRender, ShadowsSwitchedOffDrawNoShadowMapUntilSwitchedOnAgain) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    AddSun(*engine, {60, 20, 0});
+    AddBox(*engine, {0, 0, 10});
+    renderer->SetShadows(false);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 1) << "the scene itself is still drawn";
+    renderer->SetShadows(true);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+}
+
 TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
     REQUIRE_GL();
     Load(kCameraOnly);
