@@ -40,27 +40,27 @@ protected:
                          ->GetComponent<StepTrigger>();
         return foot->StepAudio && foot->StepAudio->clip ? foot->StepAudio->clip->name() : "";
     }
+    // Settles the hero at x, then walks forward for two seconds.
+    void Walk(float x) {
+        LoadYaml(PondSlice(x));
+        Settle();
+        Input::SetVirtualAxis("Vertical", 1);
+        Seconds(2);
+        Input::SetVirtualAxis("Vertical", 0);
+    }
 };
 
 }  // namespace
 
-// Walks forward for two seconds from x and names the clip each foot played last.
-#define WALK(x)                                          \
-    LoadYaml(PondSlice(x));                              \
-    Settle();                                            \
-    Input::SetVirtualAxis("Vertical", 1);                \
-    Seconds(2);                                          \
-    Input::SetVirtualAxis("Vertical", 0)
-
 TEST_F(HeroStepsTest, WalkingOnGroundPlaysGroundStepsFromBothFeet) {
-    WALK(0);
+    Walk(0);
     EXPECT_EQ(Clip("Left").rfind("step_", 0), 0u) << Clip("Left");
     EXPECT_EQ(Clip("Right").rfind("step_", 0), 0u) << Clip("Right");
     EXPECT_TRUE(engine.Find("Hero/Footprints(Clone)"));
 }
 
 TEST_F(HeroStepsTest, WadingInThePondSplashesAndTheHeroStaysOnItsSurface) {
-    WALK(18);
+    Walk(18);
     EXPECT_NEAR(Pos().y, 0.2f, 0.05f) << "stands on the water body, neither sunk nor floating";
     EXPECT_GT(Pos().z, 1.5f) << "walked on through the water";
     EXPECT_EQ(Clip("Left").rfind("splash_", 0), 0u) << Clip("Left");
