@@ -20,6 +20,7 @@ void InstallGraphicsPreferences(engine::Engine& engine) {
     auto applied = std::make_shared<int>(-1);  // the fullscreen value last applied to the window
     auto apply = [renderer, applied] {
         renderer->SetShadows(game::Settings::Get(game::PrefKeys::Shadows) != 0);
+        renderer->SetRenderScale(float(game::Settings::Get(game::PrefKeys::RenderScale)) / 100.0f);
         const int fullscreen = game::Settings::Get(game::PrefKeys::Fullscreen);
         if (fullscreen == *applied) return;
         *applied = fullscreen;

@@ -6,8 +6,8 @@ class Engine;
 
 namespace app {
 
-// The player's graphics settings (shadows, fullscreen) applied to the renderer and its window
-// before each frame is drawn: shadows follow the stored value every frame, the window changes
+// The player's graphics settings (shadows, render scale, fullscreen) applied to the renderer and
+// its window before each frame is drawn: shadows and the scale follow the stored values every frame, the window changes
 // only when the stored fullscreen value does (so F11, which stores its own toggle, stays in step).
 // Does nothing without a renderer.
 void InstallGraphicsPreferences(engine::Engine& engine);

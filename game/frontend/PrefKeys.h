@@ -28,6 +28,7 @@ inline constexpr std::array<std::string_view, 4> Volumes = {MusicVolume, Effects
 inline constexpr char CameraSensitivity[] = "CameraSensitivity";  // percent of the look speed, 10..300 (100)
 inline constexpr char InvertY[] = "InvertY";          // 1: pushing the look up looks down (0)
 inline constexpr char Shadows[] = "Shadows";          // 1: the sun casts shadows (1)
+inline constexpr char RenderScale[] = "RenderScale";  // percent of the window's pixels the 3D scene is drawn at, 50..100 (100)
 inline constexpr char Fullscreen[] = "Fullscreen";    // 1: desktop-resolution fullscreen (0)
 
 // The fixed keys above; tutorial checkers add one designer-chosen key each.

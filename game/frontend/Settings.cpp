@@ -14,7 +14,7 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr std::array<Settings::Entry, 8> kSettings = {{
+constexpr std::array<Settings::Entry, 9> kSettings = {{
     {PrefKeys::MusicVolume, 100, 0, 100},
     {PrefKeys::EffectsVolume, 100, 0, 100},
     {PrefKeys::VoiceVolume, 100, 0, 100},
@@ -22,6 +22,7 @@ constexpr std::array<Settings::Entry, 8> kSettings = {{
     {PrefKeys::CameraSensitivity, 100, 10, 300},
     {PrefKeys::InvertY, 0, 0, 1},
     {PrefKeys::Shadows, 1, 0, 1},
+    {PrefKeys::RenderScale, 100, 50, 100},
     {PrefKeys::Fullscreen, 0, 0, 1},
 }};
 }  // namespace

@@ -33,6 +33,7 @@ void SettingsPanel::OnEnable() {
     Show(VoiceSlider, PrefKeys::VoiceVolume);
     Show(UISlider, PrefKeys::UIVolume);
     Show(SensitivitySlider, PrefKeys::CameraSensitivity);
+    Show(RenderScaleSlider, PrefKeys::RenderScale);
     ShowFlag(InvertYLabel, PrefKeys::InvertY);
     ShowFlag(ShadowsLabel, PrefKeys::Shadows);
     ShowFlag(FullscreenLabel, PrefKeys::Fullscreen);
@@ -43,6 +44,7 @@ void SettingsPanel::SetEffects(float percent) { Settings::Set(PrefKeys::EffectsV
 void SettingsPanel::SetVoice(float percent) { Settings::Set(PrefKeys::VoiceVolume, Percent(percent)); }
 void SettingsPanel::SetUI(float percent) { Settings::Set(PrefKeys::UIVolume, Percent(percent)); }
 void SettingsPanel::SetSensitivity(float percent) { Settings::Set(PrefKeys::CameraSensitivity, Percent(percent)); }
+void SettingsPanel::SetRenderScale(float percent) { Settings::Set(PrefKeys::RenderScale, Percent(percent)); }
 void SettingsPanel::ToggleInvertY() { Toggle(InvertYLabel, PrefKeys::InvertY); }
 void SettingsPanel::ToggleShadows() { Toggle(ShadowsLabel, PrefKeys::Shadows); }
 void SettingsPanel::ToggleFullscreen() { Toggle(FullscreenLabel, PrefKeys::Fullscreen); }
@@ -62,6 +64,7 @@ const engine::TypeRegistrar registrar(kGameTypes, "SettingsPanel", [](engine::Ty
         .Field("VoiceSlider", &SettingsPanel::VoiceSlider)
         .Field("UISlider", &SettingsPanel::UISlider)
         .Field("SensitivitySlider", &SettingsPanel::SensitivitySlider)
+        .Field("RenderScaleSlider", &SettingsPanel::RenderScaleSlider)
         .Field("InvertYLabel", &SettingsPanel::InvertYLabel)
         .Field("ShadowsLabel", &SettingsPanel::ShadowsLabel)
         .Field("FullscreenLabel", &SettingsPanel::FullscreenLabel)
@@ -71,6 +74,7 @@ const engine::TypeRegistrar registrar(kGameTypes, "SettingsPanel", [](engine::Ty
         .Method("SetVoice", &SettingsPanel::SetVoice)
         .Method("SetUI", &SettingsPanel::SetUI)
         .Method("SetSensitivity", &SettingsPanel::SetSensitivity)
+        .Method("SetRenderScale", &SettingsPanel::SetRenderScale)
         .Method("ToggleInvertY", &SettingsPanel::ToggleInvertY)
         .Method("ToggleShadows", &SettingsPanel::ToggleShadows)
         .Method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)

@@ -18,6 +18,7 @@ public:
     engine::Ref<engine::ui::Slider> VoiceSlider;        // 0..100 percent
     engine::Ref<engine::ui::Slider> UISlider;           // 0..100 percent (clicks)
     engine::Ref<engine::ui::Slider> SensitivitySlider;  // 10..300 percent of the look speed
+    engine::Ref<engine::ui::Slider> RenderScaleSlider;  // 50..100 percent of the window's pixels
     engine::Ref<engine::ui::Text> InvertYLabel;         // "ON" / "OFF"
     engine::Ref<engine::ui::Text> ShadowsLabel;
     engine::Ref<engine::ui::Text> FullscreenLabel;
@@ -30,6 +31,7 @@ public:
     void SetVoice(float percent);
     void SetUI(float percent);
     void SetSensitivity(float percent);
+    void SetRenderScale(float percent);
     void ToggleInvertY();
     void ToggleShadows();
     void ToggleFullscreen();

@@ -144,6 +144,28 @@ TEST_F(OffscreenRender, ShadowsSwitchedOffDrawNoShadowMapUntilSwitchedOnAgain) {
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
 }
 
+TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneFillsTheWholeImageAndTheDrawsAreTheSame) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    AddSun(*engine, {60, 20, 0});
+    AddBox(*engine, {0, 0, 10});
+    engine->Frame(1.0f / 60);
+    const FrameStats full = renderer->stats();
+    const Rgb centre = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    renderer->SetRenderScale(0.1f);  // below the least: held at half
+    EXPECT_FLOAT_EQ(renderer->renderScale(), Renderer::kMinRenderScale);
+    engine->Frame(1.0f / 60);
+    Image half = renderer->Capture();
+    ASSERT_EQ(half.width, kWidth);
+    ASSERT_EQ(half.height, kHeight);
+    const Rgb scaled = PixelAt(half, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(scaled.r, centre.r, 8) << "the box is still in the middle of the picture";
+    EXPECT_NEAR(scaled.g, centre.g, 8);
+    EXPECT_NEAR(scaled.b, centre.b, 8);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, full.meshDrawCalls);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, full.shadowDrawCalls);
+}
+
 TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
     REQUIRE_GL();
     Load(kCameraOnly);
