@@ -1,5 +1,6 @@
 // The character shop in the shipped game: cash earned by the bot in level 0 buys the second
-// character in the main menu, and level 1 starts with her as the hero, then again after a restart.
+// character in the main menu, and level 1 starts with her as the hero, then again after a restart;
+// the wardrobe dresses the hero on show.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,4 +51,20 @@ TEST(ShopRun, CashFromLevelZeroBuysVelraWhoThenPlaysLevelOneAlsoAfterARestart) {
     EXPECT_TRUE(Active(restarted, "Player/Characters/Velra"));
     EXPECT_FALSE(Active(restarted, "Player/Characters/FirstHero"));
     EXPECT_EQ(again.out.find("[warning] CharacterPrefCheck"), std::string::npos) << again.out;
+}
+
+TEST(WardrobeRun, OutfitDressesTheHeroOnShowInTheSuitAndItsHintShowsOnce) {
+    const std::string dir = TempDir("wardrobe");
+    for (int visit = 0; visit < 2; ++visit) {
+        RunResult run = Quorvalin("--headless --content " + kShipped + " --scene MainMenu --seconds 2.5 --input " + kInput +
+                                  "/menu_wardrobe.txt --data-dir " + dir + " --dump " + dir + "/dump.yaml");
+        ASSERT_EQ(run.code, 0) << run.out;
+        auto menu = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "MainMenu");
+        EXPECT_TRUE(Active(menu, "Stage/Hero/Suit")) << visit;
+        EXPECT_FALSE(Active(menu, "Stage/Hero/Classic")) << visit;
+        EXPECT_FALSE(Active(menu, "Canvas/WardrobeHint")) << visit;
+        // The hint's OK sits over SETTINGS: the second time no hint takes the tap, SETTINGS does.
+        EXPECT_EQ(Active(menu, "Canvas/Settings"), visit == 1) << visit;
+        EXPECT_EQ(StoredPref(dir, "HintWardrobe"), 1);
+    }
 }
