@@ -13,7 +13,8 @@ using game::testing::GameSceneTest;
 
 namespace {
 
-// A HUD whose key opens the pause panel; the pause panel opens settings over it.
+// A HUD whose key opens the pause panel; the pause panel opens settings over it; an end panel
+// whose key does nothing.
 const char* kPanels = R"(objects:
   - name: Hud
     components:
@@ -26,6 +27,10 @@ const char* kPanels = R"(objects:
     active: false
     components:
       - {type: BackKey, OnBack: [Settings.SetActive(false)]}
+  - name: Complete
+    active: false
+    components:
+      - {type: BackKey}
 )";
 
 class BackKeyTest : public GameSceneTest {
@@ -84,4 +89,13 @@ TEST_F(BackKeyTest, LosingFocusPausesButDoesNotClose) {
     engine.BroadcastApplicationPause(false);
     engine.BroadcastApplicationPause(true);
     EXPECT_TRUE(Shown("Pause")) << "the open pause panel is on top: the HUD's key does nothing";
+}
+
+TEST_F(BackKeyTest, AnEndPanelWithAQuietKeyKeepsThePausePanelAway) {
+    Obj("Complete")->SetActive(true);
+    Frames(1);
+    Press(KeyCode::Escape);
+    engine.BroadcastApplicationPause(true);
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_TRUE(Shown("Complete"));
 }
