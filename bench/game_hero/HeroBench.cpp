@@ -1,6 +1,9 @@
 // CharacterController.Move for 100 heroes (ground rays, obstacle ray, animator parameters, IK
-// weight). Floor (an ingredient): the same ray casts made raw through Physics::Raycast,
-// interleaved with the moves in the same run.
+// weight), also reported per hero. Floor (an ingredient): the same ray casts made raw through
+// Physics::Raycast, interleaved with the moves in the same run; both go through the physics
+// world's box path, so the ratio is the controller's own work around its rays. A whole headless
+// frame of the 100 (Move, then the engine frame: animator, foot IK and its two ground rays,
+// physics) is reported per hero against the same ingredient, its eight rays a hero made raw.
 #include <benchmark/benchmark.h>
 
 #include "bench/common/Interleaved.h"
@@ -90,7 +93,27 @@ void BM_Move100Heroes_FloorIngredientRawRays(benchmark::State& state) {
                            for (CharacterController* c : w.heroes) c->Move({0.3f, 0, 0.5f}, false, 0, false);
                        });
     state.counters["rays"] = double(raw.rays.size());
+    state.counters["us_per_hero"] = state.counters["us_per_100"].value / kHeroes;
 }
 BENCHMARK(BM_Move100Heroes_FloorIngredientRawRays)->Unit(benchmark::kMicrosecond);
+
+void BM_HeroFrame100_FloorIngredientRawRays(benchmark::State& state) {
+    World& w = Shared();
+    RawRays raw(w);
+    for (CharacterController* c : w.heroes) {  // the foot IK's two: from a step above each foot, two steps down
+        const Vec3 p = c->transform()->position();
+        for (float side : {-0.1f, 0.1f})
+            raw.rays.push_back({p + c->transform()->right() * side + Vec3(0, 0.4f, 0), {0, -1, 0}, 0.8f, 1u});
+    }
+    bench::Interleaved(state, 1, "us_per_100", 1e3, [&] { raw.Cast(); },
+                       [&] {
+                           for (CharacterController* c : w.heroes) c->Move({0.3f, 0, 0.5f}, false, 0, false);
+                           w.engine.Frame(1.0f / 60);
+                       });
+    state.counters["rays"] = double(raw.rays.size());
+    state.counters["us_per_hero"] = state.counters["us_per_100"].value / kHeroes;
+    state.counters["floor_us_per_hero"] = state.counters["floor_us_per_100"].value / kHeroes;
+}
+BENCHMARK(BM_HeroFrame100_FloorIngredientRawRays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

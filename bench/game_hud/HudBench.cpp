@@ -1,14 +1,15 @@
 // The HUD's per-frame work in a gameplay scene with a running mission: the controls and
 // indicator fade, the ability cool-down, the fader's cover, a mission clock, a countdown label,
-// an objective counter and 100 trigger volumes that the hero walks through. Against a floor of
-// the same engine frame with the same bodies and colliders but none of those components.
+// an objective counter and 100 trigger volumes that the hero walks through. Floor (the same work
+// less the HUD and mission): the same engine frame with the same bodies and colliders but none
+// of those components, a world of its own, the two framed alternately in one run (A B A B).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "bench/common/Interleaved.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -153,37 +154,12 @@ struct World {
     }
 };
 
-double g_floorNs = 0;
-
-void Report(benchmark::State& state, double ns) {
-    const double perFrame = ns / double(state.iterations());
-    state.counters["us_per_frame"] = perFrame / 1e3;
-    if (g_floorNs > 0) {
-        state.counters["x_floor"] = perFrame / g_floorNs;
-        state.counters["hud_us"] = (perFrame - g_floorNs) / 1e3;
-    }
-}
-
-template <class F>
-double Timed(benchmark::State& state, F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) f();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The floor: the same frame with the hero and the 100 trigger colliders, no HUD, no mission.
-void BM_FrameFloorWithoutHud(benchmark::State& state) {
-    World w(false);
-    double ns = Timed(state, [&] { w.Frame(); });
-    g_floorNs = ns / double(state.iterations());
-    Report(state, ns);
-}
-BENCHMARK(BM_FrameFloorWithoutHud)->Unit(benchmark::kMicrosecond);
-
 void BM_HudFrameWith100Triggers(benchmark::State& state) {
-    World w(true);
-    double ns = Timed(state, [&] { w.Frame(); });
-    Report(state, ns);
+    World floor(false);
+    World w(true);  // made last: the game's singletons are this world's
+    Engine newest;  // neither is current, so both frames make themselves current alike
+    bench::Interleaved(state, 1, "us_per_frame", 1e3, [&] { floor.Frame(); }, [&] { w.Frame(); });
+    state.counters["hud_us"] = state.counters["us_per_frame"].value - state.counters["floor_us_per_frame"].value;
     // Shows that the hero really walks through the volumes: trigger entries per 100 frames.
     auto* counter = w.engine.Find("Mission/Objectives")->GetComponent<ObjectiveCounter>();
     state.counters["entries_per_100_frames"] = 100.0 * counter->objectivesComplete / double(w.frame);

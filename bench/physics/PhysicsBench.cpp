@@ -3,7 +3,10 @@
 // interleaved in the same run: Raycast against btCollisionWorld::rayTest, OverlapSphere against
 // btCollisionWorld::contactTest, and a step of 100 walking capsules against
 // btDiscreteDynamicsWorld::stepSimulation. All three floors are the same work done by Bullet
-// alone; each result reports its time per call and x_floor (its time over the floor's).
+// alone; each result reports its time per call and x_floor (its time over the floor's). The
+// gameplay step (the static city, 20 pickup triggers and one walking hero) is timed against
+// Bullet's own step of that very world (PhysicsWorld::StepSimulationOnly): the same simulation,
+// so its ratio is exactly our sync, write-back and callbacks around Bullet.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -304,6 +307,41 @@ void Step(benchmark::State& state, bool footTriggers) {
                              std::to_string(rawFell) + " of Bullet's")
                                 .c_str());
 }
+
+// A gameplay frame's step: the city stands still, the hero walks the streets past pickups.
+void BM_StepGameplayCity(benchmark::State& state) {
+    OurCity ours(false);
+    std::mt19937 rng(19);
+    for (int i = 0; i < 20; ++i) {
+        GameObject* go = ours.engine->CreateGameObject("Pickup");
+        go->transform()->setPosition(StreetPoint(rng, 1.0f));
+        auto* t = go->AddComponent<SphereCollider>();
+        t->isTrigger = true;
+    }
+    GameObject* hero = ours.engine->CreateGameObject("Hero");
+    hero->transform()->setPosition({kStreet / 2, 1.0f, kStreet});
+    auto* c = hero->AddComponent<CapsuleCollider>();
+    c->radius = 0.4f;
+    c->height = 1.8f;
+    auto* rb = hero->AddComponent<Rigidbody>();
+    rb->mass = 70;
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    PhysicsWorld& world = ours.world();
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    long step = 0;
+    const size_t syncsBefore = world.poseSyncCount();
+    bench::Interleaved(
+        state, 16, "us_per_step", 1e3, [&] { world.StepSimulationOnly(0.02f); },
+        [&] {
+            Vec3 v = WalkVelocity(0, step++);
+            rb->setVelocity({v.x, rb->velocity().y, v.z});
+            world.Step(0.02f);
+        });
+    // Only the hero's own collider is looked at per step: the city and the pickups never move.
+    state.counters["pose_syncs_per_step"] = double(world.poseSyncCount() - syncsBefore) / double(std::max(1L, step));
+    if (hero->transform()->position().y < 0.5f) state.SkipWithError("the hero fell through the ground");
+}
+BENCHMARK(BM_StepGameplayCity)->Unit(benchmark::kMicrosecond);
 
 void BM_Step100Capsules(benchmark::State& state) { Step(state, false); }
 BENCHMARK(BM_Step100Capsules)->Unit(benchmark::kMicrosecond);

@@ -3,7 +3,11 @@
 //  - 1,000 copies of one box, instanced, against one draw of a single mesh holding the same
 //    1,000 boxes' vertices (one copy's draw setup plus their vertices);
 //  - a city block with the hero and 50 characters at 1280x720, full frame (shadows, fog,
-//    post-processing), against a minimal instanced draw of the same meshes.
+//    post-processing), against a minimal instanced draw of the same meshes (no light, shadows,
+//    fog or look: not the same work, the least any frame of these meshes costs), the two
+//    interleaved frame by frame on one renderer (A B A B). The still city keeps its shadow map
+//    after the first frame; BM_City_FullFrameSunTurning redraws it every frame, as a city under
+//    a moving sun or a walking crowd would.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -26,6 +30,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "bench/common/Interleaved.h"
 
 using namespace engine;
 
@@ -87,25 +92,6 @@ struct CpuPerFrame {
     ~CpuPerFrame() {
         state.counters["cpuMsAllThreads"] =
             (ProcessCpuMs() - start) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    }
-};
-
-// Wall time of each frame; the median and the 90th percentile as counters, which a shared
-// machine's stray slow frames move far less than the mean.
-struct FrameTimes {
-    benchmark::State& state;
-    std::vector<double> ms;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-    void Lap() {
-        auto now = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    }
-    ~FrameTimes() {
-        if (ms.empty()) return;
-        std::sort(ms.begin(), ms.end());
-        state.counters["p50Ms"] = ms[ms.size() / 2];
-        state.counters["p90Ms"] = ms[ms.size() * 9 / 10];
     }
 };
 
@@ -201,29 +187,60 @@ void LitCity(Rig& rig, bool shadows = true, bool fog = true) {
     BuildCity(rig);
 }
 
-void BM_City_FullFrame(benchmark::State& state) {
+// The floor's list: the same city's visible meshes, gathered and sorted once, with no light,
+// no shadows, no fog and a neutral look.
+DrawList MinimalList(Rig& rig) {
+    DrawList prepared;
+    GatherScene(*rig.engine, prepared);
+    prepared.light = LightSetup{};
+    prepared.fog = false;
+    prepared.post = PostProcessLook{};
+    prepared.ambient = DrawList{}.ambient;
+    for (MeshDraw& d : prepared.opaque) d.receiveShadows = d.castShadows = false;
+    return prepared;
+}
+
+void CityAgainstFloor(benchmark::State& state, bool turnSun) {
     Rig rig(1280, 720, 1024);
     if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
     LitCity(rig);
-    {
-        CpuPerFrame cpu{state};
-        FrameTimes times{state};
-        for (auto _ : state) {
+    Transform* sun = rig.engine->Find("Sun")->transform();
+    const DrawList prepared = MinimalList(rig);
+    long frame = 0, mapDraws = 0;
+    double cpuStart = ProcessCpuMs();
+    bench::Interleaved(
+        state, 1, "ms_per_frame", 1e6,
+        [&] {
+            DrawList l = prepared;
+            rig.renderer->DrawPrepared(l);
+            rig.renderer->Present();
+            rig.renderer->Finish();
+        },
+        [&] {
+            if (turnSun) sun->setEulerAngles({50, -30 + float(frame % 2) * 0.5f, 0});
             rig.renderer->RenderFrame(true);
             rig.renderer->Finish();
-            times.Lap();
-        }
-    }
+            mapDraws += rig.renderer->stats().shadowMapDraws;
+            ++frame;
+        });
+    const double frames = double(std::max(1L, frame));
+    state.counters["cpuMsAllThreadsBoth"] = (ProcessCpuMs() - cpuStart) / frames;
+    state.counters["fps"] = 1e3 / std::max(1e-9, state.counters["ms_per_frame"].value);
+    state.counters["shadowMapDrawsPerFrame"] = double(mapDraws) / frames;
     // QV_CITY_PNG=file.png keeps the picture that was timed, to check what the frame shows.
     std::string error;
-    if (const char* png = std::getenv("QV_CITY_PNG"); png && !rig.renderer->SaveScreenshot(png, error))
+    if (const char* png = std::getenv("QV_CITY_PNG"); png && !turnSun && !rig.renderer->SaveScreenshot(png, error))
         state.SkipWithError(error.c_str());
     state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
     state.counters["instances"] = rig.renderer->stats().instances;
     state.counters["triangles"] = double(rig.renderer->stats().triangles);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_City_FullFrame(benchmark::State& state) { CityAgainstFloor(state, false); }
 BENCHMARK(BM_City_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_City_FullFrameSunTurning(benchmark::State& state) { CityAgainstFloor(state, true); }
+BENCHMARK(BM_City_FullFrameSunTurning)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Where the full frame's time goes: each pass timed from an idle GPU to its end (the waits
 // between passes make the sum larger than the full frame's time).
@@ -263,30 +280,6 @@ void BM_City_FullFrameWithout(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "no fog" : "no shadows");
 }
 BENCHMARK(BM_City_FullFrameWithout)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-
-// Floor: the same visible meshes, already gathered and sorted, drawn instanced with no light,
-// no shadows, no fog and a neutral look.
-void BM_City_Floor_MinimalInstancedDraw(benchmark::State& state) {
-    Rig rig(1280, 720, 0);
-    if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
-    CityCamera(rig);
-    BuildCity(rig);
-    DrawList prepared;
-    GatherScene(*rig.engine, prepared);
-    for (MeshDraw& d : prepared.opaque) d.receiveShadows = d.castShadows = false;
-    CpuPerFrame cpu{state};
-    FrameTimes times{state};
-    for (auto _ : state) {
-        DrawList l = prepared;
-        rig.renderer->DrawPrepared(l);
-        rig.renderer->Present();
-        rig.renderer->Finish();
-        times.Lap();
-    }
-    state.counters["drawCalls"] = rig.renderer->stats().drawCalls;
-    state.counters["instances"] = rig.renderer->stats().instances;
-}
-BENCHMARK(BM_City_Floor_MinimalInstancedDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // What the full frame spends on the main thread gathering the scene (casters included).
 void BM_City_GatherOnly(benchmark::State& state) {

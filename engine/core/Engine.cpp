@@ -216,6 +216,7 @@ void Engine::DestroyImmediate(GameObject* go) {
     if (t->parent_) {
         auto& ch = t->parent_->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), t), ch.end());
+        if (t->watchedBelow_ > 0) t->parent_->AddWatchedUp(-t->watchedBelow_);
         t->parent_->Touch();
         t->parent_ = nullptr;
     } else if (go->scene_) {

@@ -23,7 +23,9 @@ void GameObject::setLayer(int l) {
         Log::Warning("Layer " + std::to_string(l) + " of '" + name_ + "' is outside 0..31; using 0");
         l = 0;
     }
+    if (l == layer_) return;
     layer_ = l;
+    transform_->Touch();  // its watchers (physics) hear of it with the next pose check
 }
 
 bool GameObject::activeInHierarchy() const {

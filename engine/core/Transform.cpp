@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,38 @@ void Transform::setLocalRotation(const Quat& q) {
 void Transform::setLocalScale(const Vec3& s) {
     localScale_ = s;
     Touch();
+}
+
+Transform::~Transform() {
+    // Watchers leave before their transform goes (components die before it); a leftover one is
+    // a bug in its owner.
+    assert(watchers_.empty());
+}
+
+void Transform::AddWatcher(TransformWatcher* w) {
+    assert(w && std::find(watchers_.begin(), watchers_.end(), w) == watchers_.end());
+    watchers_.push_back(w);
+    AddWatchedUp(1);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), w);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    AddWatchedUp(-1);
+}
+
+void Transform::AddWatchedUp(int delta) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedBelow_ += delta;
+        assert(t->watchedBelow_ >= 0);
+    }
+}
+
+void Transform::NotifyWatchers() {
+    for (TransformWatcher* w : watchers_) w->OnTransformChanged(*this);
+    for (Transform* c : children_)
+        if (c->watchedBelow_ > 0) c->NotifyWatchers();
 }
 
 Mat4 Transform::localMatrix() const {
@@ -109,11 +142,13 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     if (parent_) {
         auto& ch = parent_->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), this), ch.end());
+        if (watchedBelow_ > 0) parent_->AddWatchedUp(-watchedBelow_);
     } else if (scene) {
         auto& roots = scene->roots_;
         roots.erase(std::remove(roots.begin(), roots.end(), go), roots.end());
     }
     parent_ = newParent;
+    if (newParent && watchedBelow_ > 0) newParent->AddWatchedUp(watchedBelow_);
     if (newParent) {
         newParent->children_.push_back(this);
         Scene* target = newParent->gameObject()->scene();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/TransformWatcher.h"
 
 namespace engine {
 
@@ -63,16 +64,29 @@ public:
     uint32_t version() const { return version_; }
     std::string Path() const;  // "Root/Child/Leaf"
 
+    // Watchers hear of every change to this transform's world pose (its own or a parent's local
+    // change, a re-parenting); a transform with no watcher below it pays one compare per change.
+    void AddWatcher(TransformWatcher* w);
+    void RemoveWatcher(TransformWatcher* w);
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class Engine;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (watchedBelow_ > 0) NotifyWatchers();
+    }
+    void NotifyWatchers();
+    void AddWatchedUp(int delta);  // to this transform's and its parents' watchedBelow_
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint32_t version_ = 0;
+    std::vector<TransformWatcher*> watchers_;
+    int watchedBelow_ = 0;  // watchers on this transform and all below it
 };
 
 }  // namespace engine

@@ -144,6 +144,73 @@ bool PrepareRay(btBroadphaseInterface& bp, const Vec3& origin, const Vec3& direc
     return length > 0;
 }
 
+// A ray against the world's objects: the broadphase finds the candidates, a box (the static city,
+// trigger volumes) is met by a slab test in its own frame, everything else by Bullet's
+// rayTestSingle, which for a box would run a general convex cast (support points, many steps).
+struct WorldRay : btBroadphaseRayCallback {
+    btVector3 from, to;
+    btTransform fromT, toT;
+    btCollisionWorld::RayResultCallback& cb;
+    WorldRay(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& result)
+        : from(f), to(t), fromT(btQuaternion::getIdentity(), f), toT(btQuaternion::getIdentity(), t), cb(result) {
+        btVector3 d = (t - f).normalized();
+        for (int a = 0; a < 3; ++a) {
+            m_rayDirectionInverse[a] = d[a] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[a];
+            m_signs[a] = m_rayDirectionInverse[a] < 0.0;
+        }
+        m_lambda_max = d.dot(t - f);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (cb.m_closestHitFraction == btScalar(0)) return false;
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE && BoxHit(obj, static_cast<const btBoxShape*>(shape))) return true;
+        btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), cb);
+        return true;
+    }
+    // True when settled here (hit reported or surely missed); false when the ray starts inside
+    // the box, which Bullet's own test decides.
+    bool BoxHit(const btCollisionObject* obj, const btBoxShape* box) {
+        const btVector3 he = box->getHalfExtentsWithMargin();
+        const btTransform& pose = obj->getWorldTransform();
+        const btTransform inv = pose.inverse();
+        const btVector3 o = inv * from, d = inv * to - o;
+        btScalar tNear = -BT_LARGE_FLOAT, tFar = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0;
+        for (int a = 0; a < 3; ++a) {
+            if (std::fabs(d[a]) < btScalar(1e-12)) {
+                if (std::fabs(o[a]) > he[a]) return true;
+                continue;
+            }
+            btScalar t1 = (-he[a] - o[a]) / d[a], t2 = (he[a] - o[a]) / d[a];
+            btScalar enter = d[a] > 0 ? btScalar(-1) : btScalar(1);
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > tNear) {
+                tNear = t1;
+                axis = a;
+                side = enter;
+            }
+            tFar = std::min(tFar, t2);
+            if (tNear > tFar) return true;
+        }
+        if (tFar < 0 || tNear > 1) return true;
+        if (tNear < 0 || axis < 0) return false;
+        if (!(tNear < cb.m_closestHitFraction)) return true;
+        btVector3 n(0, 0, 0);
+        n[axis] = side;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, pose.getBasis() * n, tNear);
+        cb.addSingleResult(r, true);
+        return true;
+    }
+};
+
+void CastRay(PhysicsWorld::Impl& w, const Vec3& origin, const Vec3& end, btCollisionWorld::RayResultCallback& cb) {
+    WorldRay ray(Bt(origin), Bt(end), cb);
+    w.broadphase.rayTest(ray.from, ray.to, ray);
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit* hit, float maxDistance,
@@ -156,7 +223,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     if (!PrepareRay(w.broadphase, origin, direction, maxDistance, dir, length)) return false;
     QueryFilter f{layerMask & ~(1u << Layers::kIgnoreRaycast), HitsTriggers(*w.settings, triggers)};
     ClosestRay cb(w, f);
-    w.world.rayTest(Bt(origin), Bt(origin + dir * length), cb);
+    CastRay(w, origin, origin + dir * length, cb);
     if (!cb.best.collider) return false;
     if (hit) *hit = MakeHit(cb.best, origin, dir, length);
     return true;
@@ -173,7 +240,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     if (!PrepareRay(w.broadphase, origin, direction, maxDistance, dir, length)) return out;
     QueryFilter f{layerMask & ~(1u << Layers::kIgnoreRaycast), HitsTriggers(*w.settings, triggers)};
     AllRay cb(w, f);
-    w.world.rayTest(Bt(origin), Bt(origin + dir * length), cb);
+    CastRay(w, origin, origin + dir * length, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRecord& a, const RayHitRecord& b) {
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
     });

@@ -17,62 +17,92 @@ bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 // ---- keeping Bullet in step with the transforms -------------------------------------------------
 
+// Queued once however often it moves between two syncs.
+void ColliderState::OnTransformChanged(Transform&) {
+    if (moved) return;
+    moved = true;
+    world->movedColliders.push_back(this);
+}
+
+// Poses only of the colliders whose transform chain changed since the last sync (the watchers
+// queued them); the designer fields, which plain assignments change, are compared for all.
 void PhysicsWorld::Impl::SyncColliders() {
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderState& s = *colliders[i];
-        if (s.dirty) continue;
-        Collider* c = s.collider;
-        GameObject* go = c->gameObject();
-        if (ShapeInputsChanged(s)) {
-            Resolve(s);
+    std::vector<ColliderState*> moved;
+    moved.swap(movedColliders);
+    for (ColliderState* s : moved) {
+        s->moved = false;
+        if (!s->dirty) SyncPose(*s);
+    }
+    moved.clear();
+    if (movedColliders.empty()) movedColliders.swap(moved);  // keep the capacity
+    // A linear scan of the packed snapshots: no virtual call, no shape built, the collider's own
+    // state and material read only when they may have changed.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldSnapshot& f = fields[i];
+        if (FieldsChanged(f)) {
+            if (!f.state->dirty) Resolve(*f.state);
             continue;
         }
-        Transform* t = go->transform();
-        uint64_t key = ChainKey(t, s.body ? s.body->rb->transform() : nullptr);
-        if (key != s.poseKey) {
-            BodyState* owner = s.input.kind == ShapeKind::Mesh ? nullptr : FindBody(go);
-            if (owner != s.body || !s.built || t->lossyScale() != s.lossyScale) {
-                Resolve(s);  // reparented, rescaled or coming back from a bad pose
-                continue;
-            }
-            Vec3 pos = t->position();
-            Quat rot = t->rotation();
-            if (!Finite(pos) || !std::isfinite(rot.w) || !std::isfinite(rot.x)) {
-                Resolve(s);  // logs the bad pose and leaves it out
-                continue;
-            }
-            s.poseKey = key;
-            btTransform world = Bt(pos + rot * s.scaled.offset, rot);
-            if (s.body) {
-                Transform* bt = s.body->rb->transform();
-                s.local = Bt(bt->position(), bt->rotation()).inverse() * world;
-                if (s.childIndex >= 0 && s.body->compound && !s.body->needsBuild)
-                    s.body->compound->updateChildTransform(s.childIndex, Offset(-s.body->com) * s.local);
-            } else {
-                s.local = world;
-                s.object->setWorldTransform(world);
-                this->world.updateSingleAabb(s.object.get());
-                WakeAround(*s.object);
-            }
-        }
-        if (!s.built) continue;
-        if (go->layer() != s.layer) {
-            s.layer = go->layer();
-            s.layerBit = 1u << s.layer;
-            s.mask = settings->CollisionMask(s.layer);
-            if (s.object) {
-                world.removeCollisionObject(s.object.get());
-                world.addCollisionObject(s.object.get(), ToBtBits(s.layerBit), ToBtBits(s.mask));
-            } else if (s.body) {
-                MarkRebuild(*s.body);
-            }
-        }
-        MaterialValues m = MaterialOf(*c);
+        if (!f.customMaterial) continue;
+        ColliderState& s = *f.state;
+        if (s.dirty || !s.built) continue;
+        MaterialValues m = MaterialOf(*s.collider);
         if (m != s.material) {
             s.material = m;
             materialsChanged = true;
         }
     }
+}
+
+// The layer is a setter that touches the transform, so it is checked with the pose.
+void PhysicsWorld::Impl::SyncLayer(ColliderState& s) {
+    GameObject* go = s.collider->gameObject();
+    if (!s.built || go->layer() == s.layer) return;
+    s.layer = go->layer();
+    s.layerBit = 1u << s.layer;
+    s.mask = settings->CollisionMask(s.layer);
+    if (s.object) {
+        world.removeCollisionObject(s.object.get());
+        world.addCollisionObject(s.object.get(), ToBtBits(s.layerBit), ToBtBits(s.mask));
+    } else if (s.body) {
+        MarkRebuild(*s.body);
+    }
+}
+
+void PhysicsWorld::Impl::SyncPose(ColliderState& s) {
+    ++poseSyncs;
+    GameObject* go = s.collider->gameObject();
+    Transform* t = go->transform();
+    uint64_t key = ChainKey(t, s.body ? s.body->rb->transform() : nullptr);
+    if (key == s.poseKey) {
+        SyncLayer(s);
+        return;
+    }
+    BodyState* owner = s.input.kind == ShapeKind::Mesh ? nullptr : FindBody(go);
+    if (owner != s.body || !s.built || t->lossyScale() != s.lossyScale) {
+        Resolve(s);  // reparented, rescaled or coming back from a bad pose
+        return;
+    }
+    Vec3 pos = t->position();
+    Quat rot = t->rotation();
+    if (!Finite(pos) || !std::isfinite(rot.w) || !std::isfinite(rot.x)) {
+        Resolve(s);  // logs the bad pose and leaves it out
+        return;
+    }
+    s.poseKey = key;
+    btTransform worldPose = Bt(pos + rot * s.scaled.offset, rot);
+    if (s.body) {
+        Transform* bt = s.body->rb->transform();
+        s.local = Bt(bt->position(), bt->rotation()).inverse() * worldPose;
+        if (s.childIndex >= 0 && s.body->compound && !s.body->needsBuild)
+            s.body->compound->updateChildTransform(s.childIndex, Offset(-s.body->com) * s.local);
+    } else {
+        s.local = worldPose;
+        s.object->setWorldTransform(worldPose);
+        world.updateSingleAabb(s.object.get());
+        WakeAround(*s.object);
+    }
+    SyncLayer(s);
 }
 
 void PhysicsWorld::Impl::SyncBodies() {

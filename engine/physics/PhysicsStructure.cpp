@@ -5,6 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "internal/BulletWorld.h"
 
 namespace engine {
@@ -122,6 +125,44 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
     s.object.reset();
 }
 
+// ShapeInputsChanged without building the shape: the fields of the collider's own kind against
+// its packed snapshot.
+bool PhysicsWorld::Impl::FieldsChanged(const FieldSnapshot& f) const {
+    const Collider* c = f.collider;
+    if (c->isTrigger != f.trigger || (c->material != nullptr) != f.customMaterial) return true;
+    switch (f.kind) {
+        case ShapeKind::Box: {
+            auto* b = static_cast<const BoxCollider*>(c);
+            return b->center != f.center || b->size != f.size;
+        }
+        case ShapeKind::Sphere: {
+            auto* b = static_cast<const SphereCollider*>(c);
+            return b->center != f.center || b->radius != f.radius;
+        }
+        case ShapeKind::Capsule: {
+            auto* b = static_cast<const CapsuleCollider*>(c);
+            return b->center != f.center || b->radius != f.radius || b->height != f.height || b->direction != f.direction;
+        }
+        case ShapeKind::Mesh: return c->shape().version != f.version;
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::TakeSnapshot(const ColliderState& s) {
+    FieldSnapshot& f = fields[s.slot];
+    f.collider = s.collider;
+    f.state = const_cast<ColliderState*>(&s);
+    f.kind = s.input.kind;
+    f.trigger = s.trigger;
+    f.customMaterial = s.collider->material != nullptr;
+    f.direction = s.input.direction;
+    f.center = s.input.center;
+    f.size = s.input.size;
+    f.radius = s.input.radius;
+    f.height = s.input.height;
+    f.version = s.input.version;
+}
+
 bool PhysicsWorld::Impl::ShapeInputsChanged(const ColliderState& s) const {
     return !SameShapeInputs(s.input, s.collider->shape()) || s.collider->isTrigger != s.trigger;
 }
@@ -143,6 +184,7 @@ void PhysicsWorld::Impl::Resolve(ColliderState& s) {
     s.layerBit = 1u << s.layer;
     s.mask = settings->CollisionMask(s.layer);
     s.material = MaterialOf(*c);
+    TakeSnapshot(s);
     Vec3 pos = t->position();
     Quat rot = t->rotation();
     s.lossyScale = t->lossyScale();

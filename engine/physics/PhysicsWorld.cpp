@@ -44,6 +44,7 @@ PhysicsWorld::Impl::~Impl() {
     }
     for (auto& c : colliders) {
         if (c->object) world.removeCollisionObject(c->object.get());
+        if (c->watched) c->watched->RemoveWatcher(c.get());
         Access::State(*c->collider) = nullptr;
         Access::World(*c->collider) = nullptr;
     }
@@ -87,6 +88,10 @@ size_t PhysicsWorld::builtColliderCount() const {
 
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 
+size_t PhysicsWorld::poseSyncCount() const { return impl_->poseSyncs; }
+
+void PhysicsWorld::StepSimulationOnly(float dt) { impl_->world.stepSimulation(dt, 0); }
+
 // ---- registration ------------------------------------------------------------------------------
 
 void PhysicsWorld::Register(Collider* c) {
@@ -96,9 +101,15 @@ void PhysicsWorld::Register(Collider* c) {
     s->ref = Ref<Collider>(c);
     s->id = c->instanceId();
     s->slot = impl_->colliders.size();
+    s->world = impl_.get();
+    s->watched = c->transform();
+    s->watched->AddWatcher(s.get());
     Access::State(*c) = s.get();
     Access::World(*c) = this;
     impl_->dirtyColliders.push_back(s.get());
+    impl_->fields.push_back({});  // taken when it is first built
+    impl_->fields.back().collider = c;
+    impl_->fields.back().state = s.get();
     impl_->colliders.push_back(std::move(s));
 }
 
@@ -110,10 +121,17 @@ void PhysicsWorld::Unregister(Collider* c) {
     w.DropPairs(s->id);
     auto& dirty = w.dirtyColliders;
     dirty.erase(std::remove(dirty.begin(), dirty.end(), s), dirty.end());
+    if (s->moved) {
+        auto& moved = w.movedColliders;
+        moved.erase(std::remove(moved.begin(), moved.end(), s), moved.end());
+    }
+    s->watched->RemoveWatcher(s);
     size_t slot = s->slot;
     std::swap(w.colliders[slot], w.colliders.back());
+    std::swap(w.fields[slot], w.fields.back());
     w.colliders[slot]->slot = slot;
     w.colliders.pop_back();
+    w.fields.pop_back();
     Access::State(*c) = nullptr;
     Access::World(*c) = nullptr;
 }

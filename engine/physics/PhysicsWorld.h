@@ -46,6 +46,12 @@ public:
     // What is in the simulation now (tests and tools).
     size_t builtColliderCount() const;
     size_t bodyCount() const;
+    // Colliders whose pose a sync has checked, counted since the world began: only those whose
+    // transform (or a parent's) changed are checked, so an unmoved city adds nothing per step.
+    size_t poseSyncCount() const;
+    // Bullet's own step of this world and nothing around it (no sync, write-back or callbacks):
+    // the benchmarks' same-world floor. Game code calls Step.
+    void StepSimulationOnly(float dt);
 
     struct Impl;
 

@@ -122,7 +122,6 @@ void Renderer::Impl::BeginFrame() {
     shadowsDrawn = false;
     EnsureTargets(std::max(1, window.drawableWidth()), std::max(1, window.drawableHeight()));
     if (++frames % 120 == 0) EvictDeadMeshes();
-    ClearShadowMap();
     Camera* cam = Camera::main();
     ClearScene(cam && cam->alive() && cam->gameObject() ? cam->backgroundColor : Color{0, 0, 0, 1});
     glFlush();  // handed over now, not when the shadow pass binds its target

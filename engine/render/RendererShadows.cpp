@@ -50,6 +50,7 @@ bool Renderer::Impl::EnsureShadowMap() {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
     shadowMapClear = false;  // undefined contents
+    shadowCached = false;
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -306,15 +307,60 @@ void Renderer::Impl::SkinnedShadows(const DrawList& l, long long& submitted) {
     }
 }
 
-// The shadow map for the view and light of l, drawn from the renderers that cast.
+namespace {
+struct KeyHash {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+// Everything the shadow map's pixels depend on, hashed: the light's matrix and the drawn part,
+// then each caster that would be drawn, with the mesh at its shadow detail and its pose.
+uint64_t Renderer::Impl::ShadowContentKey(const DrawList& l, const std::vector<PlacedRenderer>& casters) const {
+    KeyHash k;
+    k.Value(lightViewProj);
+    k.Value(shadowScissor);
+    k.Value(shadowSize);
+    for (const PlacedRenderer& d : casters) {
+        if (!d.casts() || !CastsIntoView(d)) continue;
+        std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
+        if (!mesh) continue;
+        k.Value(mesh.get());
+        k.Value(mesh->version());
+        k.Value(d.model);
+    }
+    for (const SkinnedDraw& d : l.skinned) {
+        if (!d.castShadows || d.look.blended() || d.radius < kMinCasterTexels * shadowTexel) continue;
+        k.Value(d.mesh.get());
+        k.Value(d.mesh->version());
+        if (!d.palette.empty()) k.Bytes(d.palette.data(), d.palette.size() * sizeof(Mat4));
+    }
+    return k.h;
+}
+
+// The shadow map for the view and light of l, drawn from the renderers that cast; a map that
+// already shows exactly this is kept (a still scene under a still camera draws it once).
 void Renderer::Impl::DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters) {
     ComputeShadowMatrix(l);
+    shadowsDrawn = true;
+    if (!shadowValid) return;
+    const uint64_t key = ShadowContentKey(l, casters);
+    if (shadowCached && key == shadowKey) return;
     Timed(stats.shadowPassMs, [&] {
-        if (shadowValid) ClearShadowMap();
+        ClearShadowMap();
         PrepareShadowCasters(casters);
         ShadowPass(l);
     });
-    shadowsDrawn = true;
+    shadowKey = key;
+    shadowCached = true;
+    ++stats.shadowMapDraws;
 }
 
 }  // namespace engine

@@ -288,6 +288,7 @@ TEST(FlyingScreenshot, InFlightTheHeroWearsTheRedSuitOverHisClothes) {
     std::string dir = (std::filesystem::temp_directory_path() / ("qv-flying-shot-" + std::to_string(getpid()))).string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    test::MadeDirs::Remember(dir);
     RunResult run = Quorvalin("--headless --content " + kContent + " --seed 3 --frames 1230 --input " +
                               std::string(QV_TEST_DIR) + "/input/splash_to_flight.txt --data-dir " + dir +
                               "/data --screenshot " + dir + "/fly.png");

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <sqlite3.h>
+
+#include "tests/common/MadeDirs.h"
 #include <yaml-cpp/yaml.h>
 
 namespace scenario {
@@ -37,6 +39,7 @@ inline std::string TempDir(const std::string& name) {
     auto d = std::filesystem::temp_directory_path() / ("qv-scenario-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
+    test::MadeDirs::Remember(d);
     return d.string();
 }
 

@@ -59,8 +59,11 @@ inline MaterialValues MaterialOf(const Collider& c) {
 
 struct BodyState;
 
-struct ColliderState {
+struct ColliderState final : TransformWatcher {
     Collider* collider = nullptr;  // valid while registered
+    PhysicsWorld::Impl* world = nullptr;
+    Transform* watched = nullptr;  // the collider's own transform, watched while registered
+    bool moved = false;            // queued in Impl::movedColliders
     Ref<Collider> ref;
     uint64_t id = 0;    // the collider's instance id: the stable order of query results
     size_t slot = 0;    // index in Impl::colliders
@@ -89,6 +92,7 @@ struct ColliderState {
     bool warnedMeshOnBody = false;
 
     bool inOwnObject() const { return object != nullptr; }
+    void OnTransformChanged(Transform&) override;
 };
 
 struct BodyState {
@@ -126,6 +130,21 @@ struct BodyState {
     Vec3 preStepVelocity{0.0f};
     Vec3 frozenPos{0.0f};
     Quat frozenRot{1, 0, 0, 0};
+};
+
+// The designer fields a collider was last built from, packed one after another for every
+// collider so that the per-step check for plain field assignments is a linear scan.
+struct FieldSnapshot {
+    const Collider* collider = nullptr;
+    ColliderState* state = nullptr;
+    ShapeKind kind = ShapeKind::Box;
+    bool trigger = false;
+    bool customMaterial = false;  // a material asset: its values are compared too
+    int direction = 1;
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+    float radius = 0.5f, height = 2.0f;
+    unsigned version = 0;  // mesh
 };
 
 // Pair of collider states by instance id, lower first: the key of trigger and touch tables.
@@ -206,8 +225,11 @@ struct PhysicsWorld::Impl {
     physics_detail::PairFilter filter;
 
     std::vector<std::unique_ptr<physics_detail::ColliderState>> colliders;
+    std::vector<physics_detail::FieldSnapshot> fields;  // fields[i] belongs to colliders[i]
     std::vector<std::unique_ptr<physics_detail::BodyState>> bodies;
     std::vector<physics_detail::ColliderState*> dirtyColliders;
+    std::vector<physics_detail::ColliderState*> movedColliders;  // pose may have changed since the last sync
+    size_t poseSyncs = 0;  // colliders whose pose the syncs have looked at, ever
     std::vector<physics_detail::BodyState*> newBodies;
     int triggerObjects = 0;    // triggers in the simulation
     bool bodiesDirty = false;  // some body waits for BuildBody
@@ -238,6 +260,10 @@ struct PhysicsWorld::Impl {
 
     // keeping Bullet in step with the transforms (PhysicsStep.cpp)
     void SyncColliders();
+    void SyncPose(physics_detail::ColliderState& s);
+    void SyncLayer(physics_detail::ColliderState& s);
+    bool FieldsChanged(const physics_detail::FieldSnapshot& f) const;
+    void TakeSnapshot(const physics_detail::ColliderState& s);
     void SyncBodies();
     void ApplyInputs(physics_detail::BodyState& b, float dt);
     void FoldCodeMove(physics_detail::BodyState& b);

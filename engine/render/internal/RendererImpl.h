@@ -96,6 +96,11 @@ struct Renderer::Impl {
     bool shadowsOn = true;               // SetShadows: false draws no shadow map and none is sampled
     std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
     bool shadowValid = false;
+    // The shadow map is kept while nothing it shows changes: the light's matrix, the drawn part
+    // and every caster drawn into it (mesh, detail, pose; skinned palettes). shadowKey is the
+    // hash of those when it was last drawn; shadowCached says the map still holds that drawing.
+    uint64_t shadowKey = 0;
+    bool shadowCached = false;
     // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or
     // a range of the batch of small casters (batched: first and count are index positions).
     struct ShadowRun {
@@ -146,6 +151,7 @@ struct Renderer::Impl {
     void ShadowPass(const DrawList& l);
     void SkinnedShadows(const DrawList& l, long long& submitted);
     void DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters);
+    uint64_t ShadowContentKey(const DrawList& l, const std::vector<PlacedRenderer>& casters) const;
 
     // the main, unlit, post and overlay passes (RendererPasses.cpp)
     void BindInstances(size_t first);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/common/MadeDirs.h"
 #include "WavFixture.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
@@ -24,6 +25,7 @@ protected:
         root_ = fs::path(::testing::TempDir()) / ("audio_content-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "audio" / "steps");
+        ::test::MadeDirs::Remember(root_);
         fs::create_directories(root_ / "scenes");
         fs::create_directories(root_ / "assets" / "audio");
         fs::copy_file(fs::path(QV_SOURCE_DIR) / "content/assets/audio/ui_press.ogg", root_ / "assets/audio/click.ogg");

@@ -44,6 +44,39 @@ TEST(Transform, SetParentKeepsOrDropsTheWorldPose) {
     EXPECT_EQ(a->parent(), nullptr);
 }
 
+struct CountingWatcher final : TransformWatcher {
+    int calls = 0;
+    void OnTransformChanged(Transform&) override { ++calls; }
+};
+
+TEST(Transform, WatchersHearOfTheirOwnAndTheirParentsChangesOnly) {
+    Engine engine;
+    Transform* street = engine.CreateGameObject("Street")->transform();
+    Transform* car = engine.CreateGameObject("Car", street)->transform();
+    Transform* wheel = engine.CreateGameObject("Wheel", car)->transform();
+    Transform* lamp = engine.CreateGameObject("Lamp", street)->transform();
+    Transform* elsewhere = engine.CreateGameObject("Elsewhere")->transform();
+    CountingWatcher w;
+    wheel->AddWatcher(&w);
+    wheel->setLocalPosition({1, 0, 0});
+    car->setLocalRotation(math::Euler({0, 90, 0}));
+    street->setLocalScale(Vec3(2.0f));
+    EXPECT_EQ(w.calls, 3);
+    lamp->setLocalPosition({0, 5, 0});  // a sibling's change is not ours
+    elsewhere->setLocalPosition({1, 1, 1});
+    EXPECT_EQ(w.calls, 3);
+    car->SetParent(elsewhere);  // re-parenting tells, and the new parent's changes tell from now on
+    EXPECT_GE(w.calls, 4);
+    int afterMove = w.calls;
+    street->setLocalPosition({9, 0, 0});
+    EXPECT_EQ(w.calls, afterMove);
+    elsewhere->setLocalPosition({2, 2, 2});
+    EXPECT_EQ(w.calls, afterMove + 1);
+    wheel->RemoveWatcher(&w);
+    elsewhere->setLocalPosition({3, 3, 3});
+    EXPECT_EQ(w.calls, afterMove + 1);
+}
+
 TEST(Transform, SiblingIndexOrdersChildren) {
     Engine engine;
     Transform* p = engine.CreateGameObject("P")->transform();

@@ -26,6 +26,49 @@ TEST_F(RaycastTest, StopsAtMaxDistanceAndNeedsADirection) {
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 7}));  // direction need not be unit length
 }
 
+// Boxes are met by a slab test in their own frame: turned, scaled and thin boxes, and rays that
+// pass beside them, against distances and normals worked out by hand.
+struct BoxRayCase {
+    const char* name;
+    Vec3 boxAt, size, eulerDegrees, scale;
+    Vec3 origin, direction;
+    bool hits;
+    float distance;
+    Vec3 normal;
+};
+
+class BoxRaycastTest : public PhysicsTest, public ::testing::WithParamInterface<BoxRayCase> {};
+
+TEST_P(BoxRaycastTest, HitsWhereTheTurnedAndScaledBoxIs) {
+    const BoxRayCase& c = GetParam();
+    BoxCollider* box = Box("Box", c.boxAt, c.size);
+    box->transform()->setLocalEulerAngles(c.eulerDegrees);
+    box->transform()->setLocalScale(c.scale);
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast(c.origin, c.direction, hit, 100.0f), c.hits);
+    if (!c.hits) return;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+    EXPECT_EQ(hit.collider.get(), box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxRaycastTest,
+    ::testing::Values(
+        BoxRayCase{"StraightDown", {0, -0.5f, 0}, {10, 1, 10}, {0, 0, 0}, {1, 1, 1}, {2, 3, 2}, {0, -1, 0}, true, 3, {0, 1, 0}},
+        BoxRayCase{"ScaledByItsTransform", {0, 0, 10}, {1, 1, 1}, {0, 0, 0}, {4, 4, 4}, {0, 0, 0}, {0, 0, 1}, true, 8, {0, 0, -1}},
+        BoxRayCase{"TurnedAboutY", {0, 0, 10}, {2, 2, 4}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, 1}, true, 9, {0, 0, -1}},
+        BoxRayCase{"TurnedCornerOn", {5, 0, 0}, {2, 2, 2}, {0, 0, 45}, {1, 1, 1}, {0, 0.3f, 0}, {1, 0, 0}, true,
+                   5.3f - std::sqrt(2.0f), {-0.7071f, 0.7071f, 0}},  // the upper of the two faces at the corner
+        BoxRayCase{"PassesBeside", {0, 0, 10}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0.6f, 0, 0}, {0, 0, 1}, false, 0, {}},
+        BoxRayCase{"PointsAway", {0, 0, 10}, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {0, 0, -1}, false, 0, {}},
+        BoxRayCase{"ThinWallFromBehind", {0, 0, 3}, {4, 4, 0.02f}, {0, 0, 0}, {1, 1, 1}, {0, 0, 6}, {0, 0, -1}, true, 2.99f,
+                   {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RaycastTest, StartingInsideAConvexColliderDoesNotHitIt) {
     Box("Room", {0, 0, 0}, Vec3(4.0f));
     Sphere("Ball", {0, 0, 0}, 1.0f);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
+#include "tests/common/MadeDirs.h"
 
 using namespace engine;
 
@@ -17,6 +18,7 @@ namespace {
 std::string TempFile(const char* name) {
     auto dir = std::filesystem::temp_directory_path() / ("qv-prefs-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    test::MadeDirs::Remember(dir);
     auto f = dir / name;
     for (const char* ext : {"", "-wal", "-shm"}) std::filesystem::remove(f.string() + ext);
     return f.string();

@@ -126,7 +126,7 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);  // both copies in one shadow draw
     AddBox(*engine, {2, 0, 10})->GetComponent<MeshRenderer>()->castShadows = false;
     engine->Frame(1.0f / 60);
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);  // a box that casts nothing leaves the map as it was
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
 }
 
@@ -237,6 +237,38 @@ TEST_F(OffscreenRender, APersonSizedCasterShadowsTheGroundInFrontOfIt) {
     EXPECT_LT(Brightness(shadowed), Brightness(lit) * 3 / 4)
         << "shadowed (" << shadowed.r << ", " << shadowed.g << ", " << shadowed.b << ") lit (" << lit.r << ", "
         << lit.g << ", " << lit.b << ")";
+}
+
+// The shadow map is drawn again only when what it shows changes: the same shadow on every
+// frame of a still scene, one redraw when a caster moves or the sun turns, none for a change
+// that casts nothing.
+TEST_F(OffscreenRender, AStillSceneKeepsItsShadowMapAndAMovedCasterRedrawsItOnce) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    GameObject* pillar = AddShape(*engine, PrimitiveType::Box, {0, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    auto draws = [&] {
+        engine->Frame(1.0f / 60);
+        return renderer->stats().shadowMapDraws;
+    };
+    EXPECT_EQ(draws(), 1);
+    Image first = renderer->Capture();
+    EXPECT_EQ(draws(), 0);
+    EXPECT_EQ(draws(), 0);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+    EXPECT_EQ(CompareImages(first, renderer->Capture(), 0).maxChannelDelta, 0);  // the kept map still shadows
+    pillar->transform()->setPosition({1, -1.1f, 10});
+    EXPECT_EQ(draws(), 1);
+    EXPECT_EQ(draws(), 0);
+    EXPECT_GT(CompareImages(first, renderer->Capture(), 8).differingPixels, 0.0);
+    sun->transform()->setEulerAngles({50, 170, 0});
+    EXPECT_EQ(draws(), 1);
+    AddShape(*engine, PrimitiveType::Box, {3, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey)
+        ->GetComponent<MeshRenderer>()
+        ->castShadows = false;
+    EXPECT_EQ(draws(), 0);
 }
 
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
