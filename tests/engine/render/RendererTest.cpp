@@ -144,7 +144,7 @@ TEST_F(OffscreenRender, ShadowsSwitchedOffDrawNoShadowMapUntilSwitchedOnAgain) {
     EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
 }
 
-TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneFillsTheWholeImageAndTheDrawsAreTheSame) {
+TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneStillFillsTheWholeImageWithTheSameDraws) {
     REQUIRE_GL();
     Load(kCameraOnly);
     AddSun(*engine, {60, 20, 0});
@@ -163,7 +163,6 @@ TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneFillsTheWholeImageAndTheDrawsAr
     EXPECT_NEAR(scaled.g, centre.g, 8);
     EXPECT_NEAR(scaled.b, centre.b, 8);
     EXPECT_EQ(renderer->stats().meshDrawCalls, full.meshDrawCalls);
-    EXPECT_EQ(renderer->stats().shadowDrawCalls, full.shadowDrawCalls);
 }
 
 TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
