@@ -386,6 +386,12 @@ void AutoplayBot::Step(float dt) {
     }
     const Vec3 hero = heroAnim->transform()->position();
 
+    // A cut-scene or a dialogue: watch it, read it through line by line.
+    if (story_.Step(dt, [this](ui::Button* b) { return TapButton(b); })) {
+        Release();
+        return;
+    }
+
     // The HUD offers an action: take it.
     if (UIManager* hud = UIManager::Instance(); hud && actionWait_ <= 0 && TapButton(hud->ActionButton.get())) {
         actionWait_ = 1.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/StoryBot.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +39,8 @@ class CharacterController;
 // "Collect..."), then the next button; after levelsToPlay completed levels it quits instead.
 // A failed mission is one error line, a quit request and a non-zero exit code. While a mission
 // shows no target but a countdown, a delay or a delayed call under it is running, the bot waits
-// (one "waiting on" line). A running mission that offers no target and has nothing pending for
+// (one "waiting on" line). It watches a cut-scene to its end and reads a dialogue line by line,
+// pressing the box's continue button (StoryBot). A running mission that offers no target and has nothing pending for
 // kGiveUpSeconds, no mission at all, or no headway towards the target
 // for kStuckSeconds makes it give up: one error line, a quit request and a non-zero exit code.
 class AutoplayBot {
@@ -121,6 +123,7 @@ private:
     engine::Ref<engine::GameObject> pathFor_;
     engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
+    StoryBot story_;  // watches cut-scenes, reads dialogues through their continue button
     size_t corner_ = 0;
     std::string status_;
 };
