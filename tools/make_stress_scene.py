@@ -125,7 +125,7 @@ def main():
         w("        prefab: guard")
         w("        position: [%s, 0.05, %s]" % (f(a[0]), f(a[1])))
         w("        components:")
-        w("          - {type: AIController, Waypoints: Guards/Route%d:WayPointGenerator}" % i)
+        w("          - {type: AIController, CurrentState: ai/stress/patrol, Waypoints: Guards/Route%d:WayPointGenerator}" % i)
     w("  # Robots around the crossing: the near ones shoot at once, the far ones close in first.")
     w("  - name: Robots")
     w("    active: false")

@@ -39,8 +39,8 @@ TEST(StressLevel, AfterTenSecondsEveryActorIsAliveAndAtItsWork) {
         const YAML::Node ai = Fields(guard, "AIController");
         ++guards;
         const std::string state = ai["CurrentState"].as<std::string>("");
-        patrolling += state == "ai/states/patrol";
-        chasing += state == "ai/states/chase" || state == "ai/states/caught";
+        patrolling += state == "ai/stress/patrol";
+        chasing += state == "ai/stress/chase" || state == "ai/stress/caught";
         const YAML::Node start = objects["Guards/Route" + std::to_string(i) + "/A"]["position"];
         walked += Distance(guard["position"], start) > 0.5f;
     }
