@@ -60,6 +60,7 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     // Menus and panels (engine/ui's navigation).
     v.push_back({"Submit", {KeyCode::Return}, {GamepadButton::A}});
     v.push_back({"Cancel", {KeyCode::Escape}, {GamepadButton::B}});
+    v.push_back({"Pause", {KeyCode::Escape}, {GamepadButton::Start}});  // opens and closes the pause panel
     v.push_back({"UIUp", {KeyCode::UpArrow}, {GamepadButton::DPadUp}});
     v.push_back({"UIDown", {KeyCode::DownArrow}, {GamepadButton::DPadDown}});
     v.push_back({"UILeft", {KeyCode::LeftArrow}, {GamepadButton::DPadLeft}});
