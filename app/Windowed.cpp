@@ -1,4 +1,5 @@
 #include "app/Windowed.h"
+#include "app/GraphicsPreferences.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -76,6 +77,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     Input::SetTouchScreen(window.hasTouchScreen());  // on-screen controls show before any input there
 
+    InstallGraphicsPreferences(engine);
     PauseState pause(engine);
     double last = Window::Seconds();
     long frames = 0;
@@ -93,7 +95,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 case WindowEventType::Restored: pause.Update(pause.focused(), false); break;
                 case WindowEventType::KeyDown:
                     if (e.key == KeyCode::F11 && !e.repeat) {
-                        window.SetFullscreen(!window.fullscreen());
+                        ToggleFullscreen(engine);  // stored, as the settings panel's switch is
                         break;
                     }
                     FeedInput(e);

@@ -129,6 +129,8 @@ void AutoplayBot::Release() {
     Input::SetVirtualButton("Rise", false);
     Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
+    combat_.Release();
+    spray_.Release();
 }
 
 void AutoplayBot::GiveUp(const std::string& why) {
@@ -398,6 +400,10 @@ void AutoplayBot::Step(float dt) {
         return;
     }
 
+    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt) || spray_.Step(mission->gameObject())) {
+        noTarget_ = 0;
+        return;
+    }
     Target target = FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();

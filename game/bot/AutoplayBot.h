@@ -5,6 +5,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/CombatBot.h"
+#include "game/bot/SprayBot.h"
 #include "game/bot/StoryBot.h"
 
 namespace engine {
@@ -123,6 +125,8 @@ private:
     engine::Ref<engine::GameObject> pathFor_;
     engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
+    CombatBot combat_;  // robots under the mission come first
+    SprayBot spray_;    // then a spray challenge
     StoryBot story_;  // watches cut-scenes, reads dialogues through their continue button
     size_t corner_ = 0;
     std::string status_;

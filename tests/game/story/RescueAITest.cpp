@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/story/ActionTrigger.h"
 #include "game/story/HumanoidBehavior.h"
+#include "game/steps/StepsManager.h"
 #include "tests/game/story/StoryFixture.h"
 
 namespace storytest {
@@ -68,6 +69,7 @@ protected:
             r->rescuedSound = Blip(kThanks);
         }
         hero->GetComponent<ActionTrigger>()->OnActionStart.AddListener([this] { ++heroActions; });
+        hero->GetComponent<StepsManager>()->EnableSteps(false);  // only the people's voices are listened to
         Frames(1);
     }
     // By name wherever it is (a carried person is the carry point's child).
