@@ -119,6 +119,32 @@ TEST(Autoplay, PlaysTheTutorialStepByStepToItsCompletePanel) {
     }
 }
 
+// The practice dummy beside the tutorial's start: one dash sets it burning where it stood, the
+// slowed combo it offers is withdrawn 4 s later, and the dummy is gone once it has burnt out.
+TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
+    RunResult hit, calm, later;  // the dash at 4 s
+    auto burning = RunLevel("dummy-hit", "--set-pref Activity=0 --frames 360 --input " + kInput + "/tutorial_dash.txt", hit);
+    auto settled = RunLevel("dummy-calm", "--set-pref Activity=0 --frames 600 --input " + kInput + "/tutorial_dash.txt", calm);
+    auto gone = RunLevel("dummy-gone", "--set-pref Activity=0 --frames 1380 --input " + kInput + "/tutorial_dash.txt", later);
+    ASSERT_EQ(hit.code, 0) << hit.out;
+    ASSERT_EQ(calm.code, 0) << calm.out;
+    ASSERT_EQ(later.code, 0) << later.out;
+    const YAML::Node dummy = Fields(burning["Mission0/Dummy"], "TutorialHealthScript");
+    ASSERT_TRUE(dummy) << "the dummy is in the tutorial";
+    EXPECT_TRUE(dummy["isDestroyed"].as<bool>());
+    EXPECT_FLOAT_EQ(dummy["totalHealth"].as<float>(), 0.0f) << "one hit of 10";
+    EXPECT_EQ(Count(hit.out, "[info] Dummy took Damage\n"), 1u) << hit.out;
+    ASSERT_TRUE(burning.count("Fire(Clone)")) << "the fire template was spawned";
+    const Vec fire = Position(burning["Fire(Clone)"]);
+    EXPECT_NEAR(fire.x, -3, 0.05);
+    EXPECT_NEAR(fire.z, -10, 0.05);
+    EXPECT_TRUE(burning["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the dash offered its combo";
+    EXPECT_FALSE(settled["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the offer on a burnt dummy ended";
+    EXPECT_TRUE(settled.count("Mission0/Dummy")) << "still burning at 10 s";
+    EXPECT_EQ(gone.count("Mission0/Dummy"), 0u) << "removed once burnt out (15 s, the first 2 of them slowed)";
+    EXPECT_EQ(later.out.find("[error]"), std::string::npos) << later.out;
+}
+
 // A still hero: the onlookers never turn, and 20 s after the spot lit up the hint says where it is.
 TEST(TutorialLevel, AHeroStillShortOfTheSpotIsToldAgainWhereItIsAndNobodyTurns) {
     RunResult early, late;
@@ -133,6 +159,7 @@ TEST(TutorialLevel, AHeroStillShortOfTheSpotIsToldAgainWhereItIsAndNobodyTurns) 
     EXPECT_EQ(hint(after), "The glowing spot is ahead on your right, follow the cyan strip");
     const Vec f = Forward(after["Mission0/Onlookers/Mira"]);
     EXPECT_NEAR(f.x, 1.0f, 1e-3f) << "nobody stepped into the onlookers' volume";
+    EXPECT_FALSE(Fields(after["Mission0/Dummy"], "TutorialHealthScript")["isDestroyed"].as<bool>(true)) << "nobody dashed";
     EXPECT_EQ(late.out.find("[error]"), std::string::npos) << late.out;
 }
 
