@@ -84,7 +84,7 @@ TEST(HeroInGameplay, StandingTheHeroLooksTowardTheCamerasAimPointAndWalkingHeDoe
     ASSERT_EQ(still.code, 0) << still.out;
     ASSERT_EQ(walking.code, 0) << walking.out;
     const YAML::Node look = Fields(stood["Player"], "LookAtIK");
-    ASSERT_TRUE(look) << "the hero carries a look-at solver";
+    ASSERT_TRUE(look.IsMap()) << "the hero carries a look-at solver";
     EXPECT_EQ(look["target"].as<std::string>(), "Main Camera/AimPoint") << "the game manager's lookAtPos, not the camera";
     EXPECT_FLOAT_EQ(look["weight"].as<float>(), 1.0f);
     EXPECT_FLOAT_EQ(Fields(walked["Player"], "LookAtIK")["weight"].as<float>(), 0.0f) << "1.5 s into the walk";
@@ -130,7 +130,7 @@ TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
     ASSERT_EQ(calm.code, 0) << calm.out;
     ASSERT_EQ(later.code, 0) << later.out;
     const YAML::Node dummy = Fields(burning["Mission0/Dummy"], "TutorialHealthScript");
-    ASSERT_TRUE(dummy) << "the dummy is in the tutorial";
+    ASSERT_TRUE(dummy.IsMap()) << "the dummy is in the tutorial";
     EXPECT_TRUE(dummy["isDestroyed"].as<bool>());
     EXPECT_FLOAT_EQ(dummy["totalHealth"].as<float>(), 0.0f) << "one hit of 10";
     EXPECT_EQ(Count(hit.out, "[info] Dummy took Damage\n"), 1u) << hit.out;
@@ -143,6 +143,24 @@ TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
     EXPECT_TRUE(settled.count("Mission0/Dummy")) << "still burning at 10 s";
     EXPECT_EQ(gone.count("Mission0/Dummy"), 0u) << "removed once burnt out (15 s, the first 2 of them slowed)";
     EXPECT_EQ(later.out.find("[error]"), std::string::npos) << later.out;
+}
+
+// The planters are modelled without colliders; the level gives them theirs as it wakes.
+TEST(TutorialLevel, ThePlantersGetMeshCollidersOfTheirOwnShapeAtWaking) {
+    RunResult run;
+    auto objects = RunLevel("planters", "--set-pref Activity=0 --frames 30", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const char* name : {"North", "South"}) {
+        const std::string path = std::string("Mission0/Planters/") + name;
+        const YAML::Node collider = Fields(objects[path], "MeshCollider");
+        ASSERT_TRUE(collider.IsMap()) << path;
+        EXPECT_GE(collider["vertices"].size(), 8u) << "a box's corners at least";
+        EXPECT_EQ(collider["indices"].size(), 36u) << "a box's twelve triangles";
+        EXPECT_EQ(Count(run.out, "[info] Add MeshCollider To Object Named " + std::string(name) + "\n"), 1u) << run.out;
+    }
+    bool toolLeft = false;
+    for (auto c : objects["Mission0/Planters"]["components"]) toolLeft = toolLeft || c["type"].as<std::string>() == "GenerateColliders";
+    EXPECT_FALSE(toolLeft) << "the tool removed itself";
 }
 
 // A still hero: the onlookers never turn, and 20 s after the spot lit up the hint says where it is.
