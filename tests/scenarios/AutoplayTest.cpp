@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,6 +162,22 @@ TEST(TutorialLevel, ThePlantersGetMeshCollidersOfTheirOwnShapeAtWaking) {
     bool toolLeft = false;
     for (auto c : objects["Mission0/Planters"]["components"]) toolLeft = toolLeft || c["type"].as<std::string>() == "GenerateColliders";
     EXPECT_FALSE(toolLeft) << "the tool removed itself";
+}
+
+// The statue on the plaza is a passer-by baked into a static mesh half a second in.
+TEST(TutorialLevel, TheStatueIsAPasserByBakedIntoAStaticMeshWhereHeStood) {
+    RunResult run;
+    auto objects = RunLevel("statue", "--set-pref Activity=0 --frames 120", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_TRUE(objects.count("SkinMeshToMesh")) << "the baked statue";
+    const Vec at = Position(objects["SkinMeshToMesh"]);
+    EXPECT_NEAR(at.x, -14, 0.01f);
+    EXPECT_NEAR(at.z, -4, 0.01f);
+    std::vector<std::string> types;
+    for (auto c : objects["SkinMeshToMesh"]["components"]) types.push_back(c["type"].as<std::string>());
+    EXPECT_EQ(types, (std::vector<std::string>{"MeshFilter", "MeshRenderer"}));
+    EXPECT_FALSE(objects["Mission0/Statue/Figure"]["active"].as<bool>()) << "the living figure is hidden";
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
 }
 
 // A still hero: the onlookers never turn, and 20 s after the spot lit up the hint says where it is.
