@@ -370,6 +370,7 @@ void AutoplayBot::Step(float dt) {
         waitingLogged_ = false;
         finished_ = false;
         pathFor_.Reset();
+        route_.Reset();
     }
     missionAge_ += dt;
 
@@ -404,7 +405,12 @@ void AutoplayBot::Step(float dt) {
         noTarget_ = 0;
         return;
     }
-    Target target = FindTarget(mission->gameObject(), hero);
+    const StealthRoute::Step hint = route_.Next(mission->gameObject(), hero, dt);
+    if (hint.active && !hint.point) {  // waiting at a route hint
+        Release();
+        return;
+    }
+    Target target = hint.active ? Target{Kind::Trigger, hint.point, hint.position} : FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();
         // A countdown or a delay under the mission will change what it shows: wait for it.

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "game/bot/CombatBot.h"
 #include "game/bot/SprayBot.h"
+#include "game/bot/StealthRoute.h"
 #include "game/bot/StoryBot.h"
 
 namespace engine {
@@ -34,6 +35,7 @@ class CharacterController;
 //   2. else the nearest trigger volume with TriggerEvents, walked into;
 //   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
 //      tapped through the pointer once it is within tap range and the camera sees it unblocked.
+// A mission with BotRouteHints is walked along them first (StealthRoute), waiting where they say.
 // It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
 // along its heading hits a wall, flies when the target is higher than a jump reaches (rising and
 // sinking to stay above it, landing on it), and taps the HUD's action button whenever it shows.
@@ -130,6 +132,7 @@ private:
     StoryBot story_;  // watches cut-scenes, reads dialogues through their continue button
     size_t corner_ = 0;
     std::string status_;
+    StealthRoute route_;  // the mission's route hints, when it has them
 };
 
 }  // namespace game

@@ -16,7 +16,10 @@ bool StoryBot::Step(float dt, const std::function<bool(engine::ui::Button*)>& pr
             scene && scene != watching_.get()) {
             watching_.Reset(scene);
             engine::Log::Info("Autoplay: watching the cut-scene '" + scene->transform()->Path() + "'");
+            skipWait_ = kSkipAfterSeconds;
         }
+        // One that offers its skip button is skipped once it has been seen for a moment.
+        if ((skipWait_ -= dt) <= 0 && press(tm->SkipButton.get())) skipWait_ = kSkipAfterSeconds;
         return true;
     }
     watching_.Reset();

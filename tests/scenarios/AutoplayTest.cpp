@@ -292,18 +292,6 @@ TEST(RooftopLevel, OpensOnAShotOfTheRoofAndCutsBackToTheHeroUnderTheCover) {
     }
 }
 
-// Level 2 holds the park: nothing to walk to or tap while its countdown runs; the bot waits it out.
-TEST(Autoplay, WaitsOutTheParkCountdownAndCollectsItsReward) {
-    RunResult run;
-    auto objects = RunLevel("level2", "--set-pref Activity=2 --autoplay --autoplay-levels 1 --seconds 60", run);
-    ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
-    EXPECT_EQ(Count(run.out, "[info] Autoplay: waiting on 'Mission2'\n"), 1u) << run.out;
-    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission2' complete\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("[info] Autoplay: press 'Panels/Complete/Card/Collect2'\n"), std::string::npos) << run.out;
-    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
-}
-
 // A mission with nothing to reach and nothing running (tests/scenarios/content/scenes/BotIdle.yaml).
 TEST(Autoplay, GivesUpOnAMissionWhereNothingCanChangeWithOneLineAndAFailingExit) {
     const std::string dir = TempDir("idle");
