@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/EnemyAim.h"
 
 namespace game {
 
@@ -50,20 +51,11 @@ void BossHelicopter::ResetPath() {
 void BossHelicopter::AttackPlayer() {
     Transform* p = player.get();
     if (!p) return;
-    const Vec3 to = p->position() - transform()->position();
-    if (glm::length(Vec3(to.x, 0, to.z)) > 1e-4f) {
-        Quat q = math::LookRotation(to);
-        q.x = 0;
-        q.z = 0;
-        transform()->setRotation(math::Slerp(transform()->rotation(), q, Time::deltaTime() * kTurnFactor));
-    }
+    TurnFlatTowards(*transform(), p->position(), kTurnFactor);
     if (alreadyAttacked) return;
     Transform* muzzle = attackPoint.get();
     if (!muzzle) return;  // reported at load
-    Vec3 spine = p->position() + Vec3(0, kSpineHeight, 0);
-    if (GameManager* gm = GameManager::Instance(); gm && gm->Player)
-        if (Transform* bone = gm->Player->GetBoneTransform(HumanBodyBones::Spine)) spine = bone->position();
-    const Vec3 aim = math::SafeNormalize(spine - muzzle->position());
+    const Vec3 aim = math::SafeNormalize(HeroSpine(*p, kSpineHeight) - muzzle->position());
     // Not timed out by the boss: a shot ends with its own blast.
     if (GameObject* shot = shots.Spawn(shootingFx.get(), muzzle->position(), muzzle->rotation(), 0))
         if (auto* body = shot->GetComponent<Rigidbody>()) body->AddForce(aim * attackForce, ForceMode::Impulse);

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
+#include "game/enemies/EnemyAim.h"
 
 namespace game {
 
@@ -30,11 +31,6 @@ constexpr float kGroundRay = 2.0f;      // metres below a walk point searched fo
 constexpr float kRayLift = 0.5f;        // metres above the feet the ground ray starts
 constexpr float kSpineHeight = 1.2f;    // metres above the feet when the hero has no spine bone
 
-Quat YawOnly(Quat q) {
-    q.x = 0;
-    q.z = 0;
-    return q;
-}
 }  // namespace
 
 void EnemyAiTutorial::Awake() {
@@ -97,16 +93,11 @@ void EnemyAiTutorial::AttackPlayer() {
     if (!p) return;
     if (AimIK* ik = aimIk.get()) ik->target.Reset(p);
     if (NavMeshAgent* a = agent.get(); a && a->isActiveAndEnabled()) a->SetDestination(transform()->position());
-    const Vec3 to = p->position() - transform()->position();
-    if (glm::length(Vec3(to.x, 0, to.z)) > 1e-4f)
-        transform()->setRotation(math::Slerp(transform()->rotation(), YawOnly(math::LookRotation(to)), Time::deltaTime() * kTurnFactor));
+    TurnFlatTowards(*transform(), p->position(), kTurnFactor);
     if (alreadyAttacked) return;
     Transform* muzzle = attackPoint.get();
     if (!muzzle) return;  // reported at load
-    Vec3 spine = p->position() + Vec3(0, kSpineHeight, 0);
-    if (GameManager* gm = GameManager::Instance(); gm && gm->Player)
-        if (Transform* bone = gm->Player->GetBoneTransform(HumanBodyBones::Spine)) spine = bone->position();
-    const Vec3 aim = math::SafeNormalize(spine - muzzle->position());
+    const Vec3 aim = math::SafeNormalize(HeroSpine(*p, kSpineHeight) - muzzle->position());
     Animate("Robot 1 Shoot", false);
     if (GameObject* shot = shots.Spawn(robotShooting.get(), muzzle->position(), muzzle->rotation(), kShotLife))
         if (auto* body = shot->GetComponent<Rigidbody>()) body->AddForce(aim * attackForce, ForceMode::Impulse);
