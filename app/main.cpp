@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/Headless.h"
@@ -29,6 +30,10 @@ int Fail(const std::string& line, int code) {
 }
 
 std::filesystem::path DefaultContent(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+    (void)argv0;
+    return "/content";  // the page's preloaded package
+#endif
     // Next to an installed binary first, then the source tree it was built from.
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -94,9 +99,26 @@ int main(int argc, char** argv) {
     if (opt.autoplay) autoplay.emplace(engine, opt.autoplayLevels);
     engine::SceneManager::LoadScene(opt.scene);
 
+    // The end of a run, after the last frame: the bot's verdict, the dump. The browser's loop
+    // calls it from its last animation frame (RunWindowed does not return there).
+    auto finish = [&](int result) {
+        if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
+        if (autoplay && result == 0) result = autoplay->exitCode();
+        if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
+        return result;
+    };
+
     int result = 0;
     if (!opt.headless) {
+#ifdef __EMSCRIPTEN__
+        result = app::RunWindowed(engine, opt, [&](int code) {
+            engine::Log::Info("run finished with exit code " + std::to_string(finish(code)));
+        });
+        if (result != 0) return finish(result);  // no window: the loop never started
+        return 0;
+#else
         result = app::RunWindowed(engine, opt);
+#endif
     } else if (!opt.screenshot.empty()) {
         // Headless with a picture: an offscreen surface that draws only the last frame.
         engine::RenderOptions ro;
@@ -108,9 +130,5 @@ int main(int argc, char** argv) {
     } else {
         result = app::RunHeadless(engine, opt);
     }
-
-    if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
-    if (autoplay && result == 0) result = autoplay->exitCode();
-    if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
-    return result;
+    return finish(result);
 }
