@@ -70,7 +70,6 @@ private:
     Engine& engine_;
     bool focused_ = true, minimised_ = false, paused_ = false;
 };
-}  // namespace
 
 // One window frame at a time: the desktop loops over Step and paces itself; the browser calls
 // Step from its animation frames, so nothing here ever blocks.

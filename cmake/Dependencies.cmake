@@ -17,6 +17,7 @@ if(NOT TARGET glm::glm)
 endif()
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TINYGLTF REQUIRED IMPORTED_TARGET tinygltf)
 
 # Bullet's config file has broken relative paths: use the module.
 find_package(Bullet REQUIRED MODULE)

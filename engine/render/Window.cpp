@@ -7,6 +7,9 @@
 #include <unordered_map>
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include "gl/GL.h"
 
 #include "engine/platform/Screen.h"
@@ -310,9 +313,15 @@ std::string Window::glDescription() const {
 }
 
 double Window::Seconds() {
+#ifdef __EMSCRIPTEN__
+    // steady_clock does not advance in the pinned emscripten's runtime; the page's clock does.
+    static const double start = emscripten_get_now();
+    return (emscripten_get_now() - start) / 1000.0;
+#else
     using clock = std::chrono::steady_clock;
     static const clock::time_point start = clock::now();
     return std::chrono::duration<double>(clock::now() - start).count();
+#endif
 }
 
 void Window::Sleep(double seconds) {

@@ -14,6 +14,7 @@ import { decodePng } from './Png.mjs';
 const pageDir = path.resolve(process.argv[2] || 'build/web/page');
 const keepAt = process.argv.indexOf('--keep');
 const outDir = keepAt > 0 ? path.resolve(process.argv[keepAt + 1]) : fs.mkdtempSync(path.join(os.tmpdir(), 'qv-web-'));
+fs.mkdirSync(outDir, { recursive: true });
 const kWidth = 1280, kHeight = 720;
 const kRunLimit = 600e3;  // ms of wall time for the bot's whole run in a software renderer
 
@@ -117,7 +118,8 @@ try {
   // Level 0 as it opens: the city, the hero and the HUD on the page's canvas.
   const view = await openPage(`${origin}/?scene=Gameplay&seed=5`);
   const opened = await waitFor(view, (l) => l.includes('[info] startinggggggg0'), 180e3);
-  check(opened !== null, 'level 0 opened on the page', opened === null ? view.lines.slice(-5).join(' | ') : '');
+  fs.writeFileSync(path.join(outDir, 'level0-console.txt'), view.lines.join('\n') + '\n');
+  check(opened !== null, 'level 0 opened on the page', opened === null ? `console in ${outDir}/level0-console.txt` : '');
   await new Promise((r) => setTimeout(r, 6000));  // the scene's cover and the HUD's fade-in are over
   const shot = await view.send('Page.captureScreenshot', { format: 'png' });
   const png = Buffer.from(shot.data, 'base64');
