@@ -181,12 +181,12 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     Input::SetTouchScreen(window.hasTouchScreen());  // on-screen controls show before any input there
 
 #ifdef __EMSCRIPTEN__
-    // The page's animation frames drive the loop; this never returns, so main's locals (the
-    // engine among them) stay alive, and the loop's end runs options.finished instead.
+    // The page's animation frames drive the loop once this returns (at once): the engine must
+    // outlive main, and the loop's end runs options.finished instead of returning a code.
     static WindowLoop* loop = nullptr;
     assert(!loop && "one window loop per page");
     loop = new WindowLoop(engine, options, window);
-    emscripten_set_main_loop_arg(StepInBrowser, loop, 0, 1);
+    emscripten_set_main_loop_arg(StepInBrowser, loop, 0, 0);
     return 0;
 #else
     WindowLoop loop(engine, options, window);

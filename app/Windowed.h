@@ -18,8 +18,8 @@ struct WindowOptions {
                                  // offscreen runs); 0 = real frame time
     int frameRateCap = 0;        // frames per second when the game sets no target and vsync is
                                  // off or refused; 0 = no cap
-    // The browser build only: RunWindowed hands the loop to the page and never returns; this
-    // runs with the exit code once the loop ends (the desktop returns the code instead).
+    // The browser build only: RunWindowed hands the loop to the page's frames and returns 0 at
+    // once (the engine must outlive main); this runs with the exit code once the loop ends.
     std::function<void(int code)> finished;
 };
 
