@@ -1,4 +1,5 @@
 #include "app/Windowed.h"
+#include "app/GraphicsPreferences.h"
 
 #include <cassert>
 #include <cstdio>
@@ -95,7 +96,7 @@ public:
                 case WindowEventType::Restored: pause_.Update(pause_.focused(), false); break;
                 case WindowEventType::KeyDown:
                     if (e.key == KeyCode::F11 && !e.repeat) {
-                        window_.SetFullscreen(!window_.fullscreen());
+                        ToggleFullscreen(engine_);  // stored, as the settings panel's switch is
                         break;
                     }
                     FeedInput(e);
@@ -180,6 +181,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     Screen::SetSize(window.drawableWidth(), window.drawableHeight());
     Input::SetTouchScreen(window.hasTouchScreen());  // on-screen controls show before any input there
 
+    InstallGraphicsPreferences(engine);
 #ifdef __EMSCRIPTEN__
     // The page's animation frames drive the loop once this returns (at once): the engine must
     // outlive main, and the loop's end runs options.finished instead of returning a code.

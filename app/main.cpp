@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/GraphicsPreferences.h"
 #include "app/Headless.h"
 #include "app/Modules.h"
 #include "app/Options.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv) {
         ro.offscreen = true;
         ro.drawEveryFrame = false;
         if (!engine::InstallRender(engine, ro)) return 1;
+        app::InstallGraphicsPreferences(engine);
         result = app::RunHeadless(engine, opt);
         if (result == 0 && !engine::SaveScreenshot(engine, opt.screenshot)) result = 1;
     } else {

@@ -1,11 +1,13 @@
 // One frame with 100 guards (agents steering their CharacterControllers; patrolling while looking
-// for the hero with its sight ray, or chasing it) against the same frame without them: the
-// difference over 100 is the cost of one guard. The world is an 80 x 80 m baked floor.
+// for the hero with its sight ray, or chasing it) against the floor, the same frame without them,
+// run alternately frame by frame in the same process: the difference over 100 is the cost of one
+// guard. The world is an 80 x 80 m baked floor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "bench/common/Interleaved.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/Content.h"
@@ -107,20 +109,21 @@ struct World {
     }
 };
 
-void RunFrames(benchmark::State& state, Mode mode) {
-    World w(mode);
-    for (auto _ : state) w.engine.Frame(kFrame);
-    state.counters["guards"] = mode == Mode::None ? 0 : kGuards;
+// The guards' world is made first: its game manager is the one every guard finds (the first
+// registered), so the floor's world changes nothing for them.
+void FramesAgainstFloor(benchmark::State& state, Mode mode) {
+    World guards(mode);
+    World floor(Mode::None);
+    bench::Interleaved(state, 1, "ms", 1e6, [&] { floor.engine.Frame(kFrame); }, [&] { guards.engine.Frame(kFrame); });
+    state.counters["guards"] = kGuards;
+    if (state.counters.count("ms"))
+        state.counters["us_per_guard"] = (state.counters["ms"] - state.counters["floor_ms"]) * 1000.0 / kGuards;
 }
 
-// The floor: the same world and hero without guards.
-void BM_FrameWithoutGuards(benchmark::State& state) { RunFrames(state, Mode::None); }
-BENCHMARK(BM_FrameWithoutGuards)->Unit(benchmark::kMicrosecond);
-
-void BM_FrameWith100PatrollingLookingGuards(benchmark::State& state) { RunFrames(state, Mode::PatrolAndLook); }
+void BM_FrameWith100PatrollingLookingGuards(benchmark::State& state) { FramesAgainstFloor(state, Mode::PatrolAndLook); }
 BENCHMARK(BM_FrameWith100PatrollingLookingGuards)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWith100ChasingGuards(benchmark::State& state) { RunFrames(state, Mode::Chase); }
+void BM_FrameWith100ChasingGuards(benchmark::State& state) { FramesAgainstFloor(state, Mode::Chase); }
 BENCHMARK(BM_FrameWith100ChasingGuards)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -479,10 +479,23 @@ void SceneBuilder::SetField(void* field, const FieldType* type, const yaml::Node
             std::string text = scalar();
             yaml::Mark at = n.Mark();
             Ctx ctx = ctx_;
-            auto resolve = [this, field, type, text, at, what, ctx] {
+            const size_t owner = current_;
+            auto resolve = [this, field, type, text, at, what, ctx, owner] {
                 Ctx saved = ctx_;
                 ctx_ = ctx;
-                Object* o = ResolveRef(text, type, type->refCpp, at, what);
+                Object* o = nullptr;
+                try {
+                    o = ResolveRef(text, type, type->refCpp, at, what);
+                } catch (const LoadError& e) {
+                    ctx_ = saved;
+                    // A component type that isolates its load errors fails alone: one line, and it stays off.
+                    const TypeInfo* t = owner != SIZE_MAX ? made_[owner].component->typeInfo() : nullptr;
+                    if (!t || !t->isolateLoadErrors) throw;
+                    Log::Error(std::string(e.what()) + "; " + made_[owner].component->TypeName() + " on '" +
+                               made_[owner].component->gameObject()->DisplayName() + "' stays off");
+                    made_[owner].broken = true;
+                    return;
+                }
                 ctx_ = saved;
                 type->setObject(field, o);
             };

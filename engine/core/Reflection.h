@@ -114,6 +114,8 @@ struct TypeInfo {
     std::function<bool(Object*)> isInstance;
     // Assets: a load error inside an asset of this type fails only the component whose field
     // names it (one error line; that component stays disabled), not the whole scene.
+    // Components: a reference in its fields to an object that is not there fails only this
+    // component the same way.
     bool isolateLoadErrors = false;
     // Components: run once the loader has resolved every reference; a non-empty result is one
     // error line at the component's position in its file, and the component stays disabled.

@@ -52,9 +52,15 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     rise.triggerAxis = GamepadAxis::TriggerRight;
     v.push_back(rise);
     v.push_back({"Sink", {KeyCode::Q}, {GamepadButton::LeftShoulder}});
+    // The gun: fire on the middle mouse button or the right trigger, reload on R or Back.
+    ButtonBinding fire{"Fire", {KeyCode::Mouse2}, {}};
+    fire.triggerAxis = GamepadAxis::TriggerRight;
+    v.push_back(fire);
+    v.push_back({"Reload", {KeyCode::R}, {GamepadButton::Back}});
     // Menus and panels (engine/ui's navigation).
     v.push_back({"Submit", {KeyCode::Return}, {GamepadButton::A}});
     v.push_back({"Cancel", {KeyCode::Escape}, {GamepadButton::B}});
+    v.push_back({"Pause", {KeyCode::Escape}, {GamepadButton::Start}});  // opens and closes the pause panel
     v.push_back({"UIUp", {KeyCode::UpArrow}, {GamepadButton::DPadUp}});
     v.push_back({"UIDown", {KeyCode::DownArrow}, {GamepadButton::DPadDown}});
     v.push_back({"UILeft", {KeyCode::LeftArrow}, {GamepadButton::DPadLeft}});

@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 constexpr int kFirstGlyph = 32, kLastGlyph = 255;
-constexpr int kFallbackGlyph = '?';
+constexpr int kSolidRows = 2;  // bottom rows of each atlas kept out of the packer: the solid block
 }  // namespace
 
 Font::Font(std::string path) : path_(std::move(path)) {
@@ -43,7 +43,7 @@ void Font::Bake(Atlas& a) {
     if (!ttf_.empty()) {
         std::vector<stbtt_packedchar> chars(kLastGlyph - kFirstGlyph + 1);
         stbtt_pack_context pc;
-        if (stbtt_PackBegin(&pc, coverage.data(), side, side, 0, 1, nullptr)) {
+        if (stbtt_PackBegin(&pc, coverage.data(), side, side - kSolidRows, side, 1, nullptr)) {
             baked = stbtt_PackFontRange(&pc, ttf_.data(), 0, float(a.pixelSize), kFirstGlyph, int(chars.size()),
                                         chars.data()) != 0;
             stbtt_PackEnd(&pc);
@@ -73,6 +73,15 @@ void Font::Bake(Atlas& a) {
                                    : Atlas::Glyph{0, 0, float(w), float(h), 0, 1.0f - float(h) / float(side),
                                                   float(w) / float(side), 1.0f, float(w + 2)};
     }
+    // The placeholder for what the atlas lacks: a hollow box drawn with the solid block, which sits
+    // at the bottom-left corner (rows the packer never reaches).
+    for (int y = side - kSolidRows; y < side; ++y)
+        for (int x = 0; x < kSolidRows; ++x) coverage[size_t(y) * size_t(side) + size_t(x)] = 255;
+    const float texel = 1.0f / float(side);
+    a.solidUv = {0.5f * texel, 0.5f * texel, 1.5f * texel, 1.5f * texel};
+    a.boxWidth = std::max(3.0f, std::round(float(a.pixelSize) * 0.55f));
+    a.boxHeight = std::max(4.0f, std::round(float(a.pixelSize) * 0.7f));
+    a.boxStroke = std::max(1.0f, std::round(float(a.pixelSize) / 14.0f));
     // Flip rows so the image is bottom-up like GL textures and uv v = 0 is the bottom.
     a.alpha.width = side;
     a.alpha.height = side;
@@ -115,8 +124,7 @@ float Font::Advance(const std::string& utf8, int pixelSize) {
     float x = 0;
     for (int cp : DecodeUtf8(utf8)) {
         auto it = a.glyphs.find(cp);
-        if (it == a.glyphs.end()) it = a.glyphs.find(kFallbackGlyph);
-        if (it != a.glyphs.end()) x += it->second.advance;
+        x += it != a.glyphs.end() ? it->second.advance : PlaceholderAdvance(a);
     }
     return x;
 }
@@ -126,8 +134,11 @@ void Font::Layout(const std::string& utf8, const Vec4& rect, int pixelSize, cons
     const Atlas& a = AtlasFor(pixelSize);
     auto glyph = [&](int cp) -> const Atlas::Glyph* {
         auto it = a.glyphs.find(cp);
-        if (it == a.glyphs.end()) it = a.glyphs.find(kFallbackGlyph);
         return it == a.glyphs.end() ? nullptr : &it->second;
+    };
+    auto advanceOf = [&](int cp) {
+        const Atlas::Glyph* g = glyph(cp);
+        return g ? g->advance : PlaceholderAdvance(a);
     };
     // Break into lines of code points.
     std::vector<std::vector<int>> lines(1);
@@ -142,12 +153,11 @@ void Font::Layout(const std::string& utf8, const Vec4& rect, int pixelSize, cons
             continue;
         }
         if (cp == '\r') continue;
-        const Atlas::Glyph* g = glyph(cp);
-        float adv = g ? g->advance : 0;
+        float adv = advanceOf(cp);
         auto& line = lines.back();
         if (wrap && rect.z > 0 && widths.back() + adv > rect.z && cp != ' ' && lastSpace != std::string::npos) {
             std::vector<int> rest(line.begin() + long(lastSpace) + 1, line.end());
-            float restWidth = widths.back() - widthAtSpace - (glyph(' ') ? glyph(' ')->advance : 0);
+            float restWidth = widths.back() - widthAtSpace - advanceOf(' ');
             line.resize(lastSpace);
             widths.back() = widthAtSpace;
             lines.push_back(std::move(rest));
@@ -171,7 +181,21 @@ void Font::Layout(const std::string& utf8, const Vec4& rect, int pixelSize, cons
         x = std::round(x);
         for (int cp : lines[li]) {
             const Atlas::Glyph* g = glyph(cp);
-            if (!g) continue;
+            if (!g) {  // the placeholder: four strokes of a box standing on the baseline
+                const float x0 = x + kPlaceholderMargin, w = a.boxWidth, h = a.boxHeight, t = a.boxStroke;
+                for (const Vec4& r : {Vec4{x0, baseline, w, t}, Vec4{x0, baseline + h - t, w, t}, Vec4{x0, baseline + t, t, h - 2 * t},
+                                      Vec4{x0 + w - t, baseline + t, t, h - 2 * t}}) {
+                    ScreenQuad q;
+                    q.rect = r;
+                    q.uv = a.solidUv;
+                    q.color = color;
+                    q.glyphs = true;
+                    q.fontPixels = a.pixelSize;
+                    out.push_back(q);
+                }
+                x += PlaceholderAdvance(a);
+                continue;
+            }
             if (g->x1 > g->x0 && g->y1 > g->y0) {
                 ScreenQuad q;
                 q.rect = {x + g->x0, baseline + g->y0, g->x1 - g->x0, g->y1 - g->y0};

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// A TrueType font baked into alpha atlases, one per pixel size, Latin-1 glyphs.
+// A TrueType font baked into alpha atlases, one per pixel size, Latin-1 glyphs. A character the
+// atlas lacks (CJK, emoji, U+FFFD) is drawn as a hollow box of four quads, so it shows where it is.
 // A missing or unreadable font file gives one warning and a built-in box glyph set, never a crash.
 class Font {
 public:
@@ -27,6 +28,8 @@ public:
         struct Glyph { float x0, y0, x1, y1; float u0, v0, u1, v1; float advance; };
         std::map<int, Glyph> glyphs;  // by code point
         float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent negative
+        Vec4 solidUv{0.0f};  // a fully covered texel block (u0, v0, u1, v1), what the placeholder box is drawn with
+        float boxWidth = 0, boxHeight = 0, boxStroke = 1;  // the placeholder box, pixels
         uint32_t version = 1;
     };
     // The atlas for a size (clamped to 6..128 pixels), baked on first use.
@@ -39,6 +42,9 @@ public:
                 bool wrap, std::vector<ScreenQuad>& out);
 
     static std::vector<int> DecodeUtf8(const std::string& s);  // invalid bytes become U+FFFD
+    // Advance of the placeholder box drawn for a character the atlas lacks.
+    static float PlaceholderAdvance(const Atlas& a) { return a.boxWidth + 2 * kPlaceholderMargin; }
+    static constexpr float kPlaceholderMargin = 1.0f;  // pixels either side of the box
 
 private:
     void Bake(Atlas& a);

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/camera/Camera.h"
@@ -56,16 +57,23 @@ GLuint Renderer::Impl::ColorTarget(int w, int h) {
     return t;
 }
 
+// The scene's target is the window's size times the render scale; the final image (the post
+// pass's output, the overlay) is always the window's. The final target shares the scene's depth
+// only at the same size (its passes test no depth).
 void Renderer::Impl::EnsureTargets(int w, int h) {
-    if (w == width && h == height && sceneFbo) return;
+    const int sw = std::max(1, int(std::lround(float(w) * renderScale)));
+    const int sh = std::max(1, int(std::lround(float(h) * renderScale)));
+    if (w == width && h == height && sw == sceneWidth && sh == sceneHeight && sceneFbo) return;
     FreeTargets();
     sceneClear = false;
     width = w;
     height = h;
-    sceneColor = ColorTarget(w, h);
+    sceneWidth = sw;
+    sceneHeight = sh;
+    sceneColor = ColorTarget(sw, sh);
     glGenRenderbuffers(1, &sceneDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
     glGenFramebuffers(1, &sceneFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
@@ -74,7 +82,7 @@ void Renderer::Impl::EnsureTargets(int w, int h) {
     glGenFramebuffers(1, &finalFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, finalColor, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (sw == w && sh == h) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -203,6 +211,11 @@ Font& Renderer::font() {
     return *impl_->font;
 }
 
+void Renderer::SetShadows(bool on) { impl_->shadowsOn = on; }
+void Renderer::SetRenderScale(float scale) { impl_->renderScale = std::clamp(scale, kMinRenderScale, 1.0f); }
+float Renderer::renderScale() const { return impl_->renderScale; }
+bool Renderer::shadows() const { return impl_->shadowsOn; }
+
 void Renderer::RenderFrame(bool present) {
     if (!impl_->started || !impl_->engine) return;
     Screen::SetSize(impl_->window.drawableWidth(), impl_->window.drawableHeight());
@@ -212,6 +225,7 @@ void Renderer::RenderFrame(bool present) {
     // The shadow map is handed to the rasteriser before the visible scene is gathered and set
     // up, which then overlaps its drawing.
     GatherView(*impl_->engine, l);
+    if (!impl_->shadowsOn) l.light.shadows = false;  // the player's graphics setting
     GatherSkinned(*impl_->engine, l);
     GatherRenderers(*impl_->engine, impl_->renderers);
     impl_->DrawShadows(l, impl_->renderers);

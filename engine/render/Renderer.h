@@ -57,6 +57,14 @@ public:
     // Waits for the GPU around every pass and records its wall time in stats(): a diagnostic that
     // serialises the frame, so frames drawn with it on are slower than without.
     void SetPassTiming(bool on);
+    // Shadows on or off for the frames that follow (the sun's own flag still applies when on).
+    void SetShadows(bool on);
+    bool shadows() const;
+    // The 3D scene is drawn at this fraction of the window's pixels (kMinRenderScale..1) and
+    // scaled up to it; the overlay stays sharp. Applies from the next frame.
+    static constexpr float kMinRenderScale = 0.5f;
+    void SetRenderScale(float scale);
+    float renderScale() const;
 
     // Extra draw sources (UI, effects, the screen cover), run after the scene is gathered in the
     // order added. They append to the draw list; the font lays out text.

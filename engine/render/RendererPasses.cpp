@@ -175,7 +175,7 @@ void Renderer::Impl::BlendFor(const SurfaceLook& look) {
 
 void Renderer::Impl::ScenePass(const DrawList& l, const std::vector<InstanceRun>& runs) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, sceneWidth, sceneHeight);
     if (!l.camera.valid) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -249,7 +249,8 @@ void Renderer::Impl::PostPass(const PostProcessLook& look, GLuint target) {
     if (look.neutral()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        const bool scaled = sceneWidth != width || sceneHeight != height;
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         ++stats.drawCalls;
         return;
     }

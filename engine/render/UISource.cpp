@@ -98,7 +98,7 @@ void UISource::Gather(DrawList& out, Font& font) {
                     s->rgba.size() >= size_t(s->width) * size_t(s->height) * 4)
                     image = ImageOf(s, s->rgba.data(), s->width, s->height);
                 AddImage(item, std::move(image), out);
-            } else if (!item.text.empty()) {
+            } else if (!item.text.empty() && item.fontSize >= 1) {  // text scaled shut is not drawn at the atlas' least size
                 ui::UIRect r = item.rect.Normalized();
                 font.Layout(item.text, {r.min.x, r.min.y, r.size.x, r.size.y}, int(std::lround(item.fontSize)), item.color,
                             TextAnchor(int(item.alignment)), true, out.overlay);

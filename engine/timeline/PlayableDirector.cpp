@@ -342,7 +342,9 @@ const TypeRegistrar registrar(kTimelineTypes, "PlayableDirector", [](TypeRegistr
     r.Record<ExposedReference>("ExposedReference")
         .Field("name", &ExposedReference::name)
         .Field("target", &ExposedReference::target);
+    // A binding to a missing object fails this cut-scene alone, not the scene it is in.
     r.Component<PlayableDirector>("PlayableDirector")
+        .IsolateLoadErrors()
         .Field("playableAsset", &PlayableDirector::playableAsset)
         .Field("bindings", &PlayableDirector::bindings)
         .Field("references", &PlayableDirector::references)

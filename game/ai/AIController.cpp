@@ -20,6 +20,7 @@
 #include "game/ai/WayPointGenerator.h"
 #include "game/ai/WaypointPatrolTimer.h"
 #include "game/core/GameManager.h"
+#include "game/cutscenes/TimelineController.h"
 #include "game/player/CharacterController.h"
 
 namespace game {
@@ -190,6 +191,15 @@ std::string AIController::MissingSetUp() const {
     return {};
 }
 
+void AIController::Caught() {
+    if (m_TimlineController) {
+        m_TimlineController->Play();
+    } else if (!warnedNoCutscene_) {
+        warnedNoCutscene_ = true;
+        Log::Error("AIController on '" + transform()->Path() + "' caught the player but has no m_TimlineController; no cut-scene plays");
+    }
+}
+
 namespace {
 const TypeRegistrar registrar(kGameTypes, "AIController", [](TypeRegistry& r) {
     r.Component<AIController>("AIController")
@@ -201,13 +211,15 @@ const TypeRegistrar registrar(kGameTypes, "AIController", [](TypeRegistry& r) {
         .Field("StoppingDistance", &AIController::StoppingDistance)
         .Field("DetectionParticle", &AIController::DetectionParticle)
         .Field("Debug", &AIController::Debug)
+        .Field("m_TimlineController", &AIController::m_TimlineController)
         .Check(&AIController::MissingSetUp)
         .Method("SetTarget", &AIController::SetTarget)
         .Method("SetTargetPlayer", &AIController::SetTargetPlayer)
         .Method("TransitionToState", &AIController::TransitionToState)
         .Method("OnStateExit", &AIController::OnStateExit)
         .Method("PatrolWaypointStay", &AIController::PatrolWaypointStay)
-        .Method("OverideWaypoints", &AIController::OverideWaypoints);
+        .Method("OverideWaypoints", &AIController::OverideWaypoints)
+        .Method("Caught", &AIController::Caught);
 });
 }  // namespace
 

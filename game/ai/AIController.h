@@ -17,6 +17,7 @@ class ParticleSystem;
 namespace game {
 
 class AIState;
+class TimelineController;
 class CharacterController;
 class WayPointGenerator;
 
@@ -34,6 +35,7 @@ public:
     float StoppingDistance = 2;                // metres, written into the agent every frame
     engine::Ref<engine::ParticleSystem> DetectionParticle;  // optional, shown while looking around
     bool Debug = false;                        // editor-only drawing of the current state; no run-time effect
+    engine::Ref<TimelineController> m_TimlineController;  // the caught cut-scene Caught plays
 
     // Run-time state.
     engine::Ref<engine::NavMeshAgent> agent;
@@ -60,6 +62,8 @@ public:
     bool ReachDestination() const;
     void PatrolWaypointStay();
     void OverideWaypoints(WayPointGenerator* w);
+    // Plays the caught cut-scene; asked every tick while the caught state lasts.
+    void Caught();
     engine::Vec3 DirFromAngel(float angleInDegrees, bool angleIsGlobal) const;
 
     bool detecting() const { return Detect; }
@@ -74,6 +78,7 @@ private:
     engine::Ref<engine::LookAtIK> LookAt;
     bool Detect = false;
     bool Init = false;
+    bool warnedNoCutscene_ = false;
 };
 
 }  // namespace game

@@ -129,6 +129,8 @@ void AutoplayBot::Release() {
     Input::SetVirtualButton("Rise", false);
     Input::SetVirtualButton("Sink", false);
     jumpHeld_ = false;
+    combat_.Release();
+    spray_.Release();
 }
 
 void AutoplayBot::GiveUp(const std::string& why) {
@@ -368,6 +370,7 @@ void AutoplayBot::Step(float dt) {
         waitingLogged_ = false;
         finished_ = false;
         pathFor_.Reset();
+        route_.Reset();
     }
     missionAge_ += dt;
 
@@ -386,13 +389,28 @@ void AutoplayBot::Step(float dt) {
     }
     const Vec3 hero = heroAnim->transform()->position();
 
+    // A cut-scene or a dialogue: watch it, read it through line by line.
+    if (story_.Step(dt, [this](ui::Button* b) { return TapButton(b); })) {
+        Release();
+        return;
+    }
+
     // The HUD offers an action: take it.
     if (UIManager* hud = UIManager::Instance(); hud && actionWait_ <= 0 && TapButton(hud->ActionButton.get())) {
         actionWait_ = 1.0f;
         return;
     }
 
-    Target target = FindTarget(mission->gameObject(), hero);
+    if (combat_.Step(mission->gameObject(), heroAnim->transform(), dt) || spray_.Step(mission->gameObject())) {
+        noTarget_ = 0;
+        return;
+    }
+    const StealthRoute::Step hint = route_.Next(mission->gameObject(), hero, dt);
+    if (hint.active && !hint.point) {  // waiting at a route hint
+        Release();
+        return;
+    }
+    Target target = hint.active ? Target{Kind::Trigger, hint.point, hint.position} : FindTarget(mission->gameObject(), hero);
     if (target.kind == Kind::None) {
         Release();
         // A countdown or a delay under the mission will change what it shows: wait for it.

@@ -5,6 +5,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMesh.h"
+#include "game/bot/CombatBot.h"
+#include "game/bot/SprayBot.h"
+#include "game/bot/StealthRoute.h"
+#include "game/bot/StoryBot.h"
 
 namespace engine {
 class GameObject;
@@ -31,6 +35,7 @@ class CharacterController;
 //   2. else the nearest trigger volume with TriggerEvents, walked into;
 //   3. else the nearest tappable object (OnMouseDownEvents on a collider), walked towards and
 //      tapped through the pointer once it is within tap range and the camera sees it unblocked.
+// A mission with BotRouteHints is walked along them first (StealthRoute), waiting where they say.
 // It follows the navmesh path (straight at the target without one), jumps when a knee-high ray
 // along its heading hits a wall, flies when the target is higher than a jump reaches (rising and
 // sinking to stay above it, landing on it), and taps the HUD's action button whenever it shows.
@@ -38,7 +43,8 @@ class CharacterController;
 // "Collect..."), then the next button; after levelsToPlay completed levels it quits instead.
 // A failed mission is one error line, a quit request and a non-zero exit code. While a mission
 // shows no target but a countdown, a delay or a delayed call under it is running, the bot waits
-// (one "waiting on" line). A running mission that offers no target and has nothing pending for
+// (one "waiting on" line). It watches a cut-scene to its end and reads a dialogue line by line,
+// pressing the box's continue button (StoryBot). A running mission that offers no target and has nothing pending for
 // kGiveUpSeconds, no mission at all, or no headway towards the target
 // for kStuckSeconds makes it give up: one error line, a quit request and a non-zero exit code.
 class AutoplayBot {
@@ -121,8 +127,12 @@ private:
     engine::Ref<engine::GameObject> pathFor_;
     engine::Ref<engine::GameObject> menu_;  // the level-selection object the bot last saw
     engine::NavMeshPath path_;
+    CombatBot combat_;  // robots under the mission come first
+    SprayBot spray_;    // then a spray challenge
+    StoryBot story_;  // watches cut-scenes, reads dialogues through their continue button
     size_t corner_ = 0;
     std::string status_;
+    StealthRoute route_;  // the mission's route hints, when it has them
 };
 
 }  // namespace game

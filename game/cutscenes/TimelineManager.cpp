@@ -54,7 +54,15 @@ void TimelineManager::PlayFromTimelines(PlayableDirector* m_Director) {
         Log::Error("TimelineManager.PlayFromTimelines: no timeline player given");
         return;
     }
+    if (!m_Director->enabled()) {
+        // Its set-up failed at load (that line is logged); starting it would hand the player over for good.
+        if (refused_.get() != m_Director)
+            Log::Error("TimelineManager: the cut-scene '" + m_Director->transform()->Path() + "' is off; it does not play");
+        refused_.Reset(m_Director);
+        return;
+    }
     playableDirector.Reset(m_Director);
+    if (!m_Director->isPlaying()) Log::Info("Cut-scene '" + m_Director->transform()->Path() + "' starts");
     m_Director->gameObject()->SetActive(true);
     m_Director->Play();
     if (SkipButton) {

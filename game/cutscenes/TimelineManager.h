@@ -45,6 +45,7 @@ public:
 
 private:
     bool initQueued_ = false;
+    engine::Ref<engine::PlayableDirector> refused_;  // the last cut-scene refused, logged once
     static inline engine::Ref<TimelineManager> _Instance;
 };
 

@@ -1,10 +1,8 @@
 #include "game/frontend/AudioPreferences.h"
 
-#include <algorithm>
-
 #include "engine/audio/AudioService.h"
-#include "engine/platform/Prefs.h"
 #include "game/frontend/PrefKeys.h"
+#include "game/frontend/Settings.h"
 
 namespace game {
 namespace {
@@ -12,9 +10,7 @@ constexpr int kFullPercent = 100;
 // Before the audio service's own clock advance (order 50): the frame's volumes are this frame's.
 constexpr int kApplyOrder = 40;
 
-float Stored(const char* key) {
-    return float(std::clamp(engine::Prefs::GetInt(key, kFullPercent), 0, kFullPercent)) / kFullPercent;
-}
+float Stored(const char* key) { return float(Settings::Get(key)) / kFullPercent; }
 }  // namespace
 
 void InstallAudioPreferences(engine::Engine& engine) {

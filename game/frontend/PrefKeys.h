@@ -24,6 +24,13 @@ inline constexpr char VoiceVolume[] = "VoiceVolume";
 inline constexpr char UIVolume[] = "UIVolume";
 inline constexpr std::array<std::string_view, 4> Volumes = {MusicVolume, EffectsVolume, VoiceVolume, UIVolume};
 
+// Settings (SettingsPanel; read through Settings::Get, which checks their ranges).
+inline constexpr char CameraSensitivity[] = "CameraSensitivity";  // percent of the look speed, 10..300 (100)
+inline constexpr char InvertY[] = "InvertY";          // 1: pushing the look up looks down (0)
+inline constexpr char Shadows[] = "Shadows";          // 1: the sun casts shadows (1)
+inline constexpr char RenderScale[] = "RenderScale";  // percent of the window's pixels the 3D scene is drawn at, 50..100 (100)
+inline constexpr char Fullscreen[] = "Fullscreen";    // 1: desktop-resolution fullscreen (0)
+
 // The fixed keys above; tutorial checkers add one designer-chosen key each.
 inline constexpr std::array<std::string_view, 10> All = {Activity, UnlockLevel, Cash,    Character, Velra,
                                                          EnironmentIndex, TotalLevels, NewGame, banner, AdsStatus};

@@ -113,19 +113,21 @@ void CharacterController::Move(Vec3 move, bool jump, float FlyUp, bool Run) {
             t->setRotation(math::Slerp(q, glm::normalize(yaw), kUprightRate * dt));
     }
 
-    // Walkers without hero-mode visuals stop here: the rest is the player's.
-    if (!m_heroMode) return;
-    m_heroMode->HeroModeState(Fly());
+    if (m_heroMode) m_heroMode->HeroModeState(Fly());
 
     if (m_ControllerInput && m_ControllerInput->CanControl && m_GrounderIK) m_GrounderIK->setEnabled(!Fly());
     if (m_GrounderIK)
         m_GrounderIK->weight = math::MoveTowards(m_GrounderIK->weight, m_IsGrounded ? 1.0f : 0.5f, kIKWeightRate * dt);
 
+    // Every walker, not only the player: a grounded body whose height gravity may still change
+    // sinks until its capsule (0.4 m above the feet) rests on the ground.
     if (!m_IsGrounded || Fly())
         m_Rigidbody->constraints &= ~RC::FreezePositionY;
     else
         m_Rigidbody->constraints = RC::FreezeRotation | RC::FreezePositionY;
 
+    // The player's camera answers only to the player (walkers without hero-mode visuals are AIs).
+    if (!m_heroMode) return;
     if (m_CamFreelook) {
         const float target = m_ForwardAmount > kWalkRunThreshold ? kFovRun : kFovWalk;
         m_CamFreelook->fieldOfView = math::MoveTowards(m_CamFreelook->fieldOfView, target, kFovRate * dt);

@@ -14,6 +14,8 @@
 #include "game/GameModule.h"
 #include "game/core/GameManager.h"
 #include "game/core/KelMethods.h"
+#include "game/frontend/PrefKeys.h"
+#include "game/frontend/Settings.h"
 #include "game/player/ControllerInputManager.h"
 
 namespace game {
@@ -94,8 +96,10 @@ void CameraManager::CameraInputCheck() {
         x = y = 0;
         return;
     }
-    x = Input::GetAxis("Mouse X");
-    y = Input::GetAxis("Mouse Y");
+    // The player's look speed (percent) and, when they asked for it, vertical look turned over.
+    const float sensitivity = float(Settings::Get(PrefKeys::CameraSensitivity)) / 100.0f;
+    x = Input::GetAxis("Mouse X") * sensitivity;
+    y = Input::GetAxis("Mouse Y") * sensitivity * (Settings::Get(PrefKeys::InvertY) != 0 ? -1.0f : 1.0f);
     SetCamerasValue(x, y);
 
     Transform* player = PlayerTransform();

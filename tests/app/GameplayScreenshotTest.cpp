@@ -237,12 +237,19 @@ protected:
         const uint8_t* p = img.at(x, y);
         return !Paving()({p[0], p[1], p[2]});
     }
+    // Below the bench: not paving, and not the footprints walking on the spot leaves there (the
+    // paving's warm tint, darkened); the shoes are near black and the jeans blue.
+    static bool Foot(const Image& img, int x, int y) {
+        const uint8_t* p = img.at(x, y);
+        const bool print = p[0] > p[2] + 15 && p[0] > 70;
+        return Figure(img, x, y) && !print;
+    }
     // The lowest row of the figure in columns x0..x1 (excluded) below the bench's front edge.
     static int LowestRow(const Image& img, int x0, int x1) {
         int low = -1;
         for (int y = 515; y < 540; ++y)
             for (int x = x0; x < x1; ++x)
-                if (Figure(img, x, y)) low = y;
+                if (Foot(img, x, y)) low = y;
         return low;
     }
     static inline std::string dir_;

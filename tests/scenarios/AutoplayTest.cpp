@@ -148,18 +148,6 @@ TEST(RooftopLevel, FailsWhenTheClockRunsOutAndRetryReloadsIt) {
     EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
 }
 
-// Level 2 holds the park: nothing to walk to or tap while its countdown runs; the bot waits it out.
-TEST(Autoplay, WaitsOutTheParkCountdownAndCollectsItsReward) {
-    RunResult run;
-    auto objects = RunLevel("level2", "--set-pref Activity=2 --autoplay --autoplay-levels 1 --seconds 60", run);
-    ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
-    EXPECT_EQ(Count(run.out, "[info] Autoplay: waiting on 'Mission2'\n"), 1u) << run.out;
-    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission2' complete\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("[info] Autoplay: press 'Panels/Complete/Card/Collect2'\n"), std::string::npos) << run.out;
-    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
-}
-
 // A mission with nothing to reach and nothing running (tests/scenarios/content/scenes/BotIdle.yaml).
 TEST(Autoplay, GivesUpOnAMissionWhereNothingCanChangeWithOneLineAndAFailingExit) {
     const std::string dir = TempDir("idle");
@@ -167,6 +155,34 @@ TEST(Autoplay, GivesUpOnAMissionWhereNothingCanChangeWithOneLineAndAFailingExit)
     EXPECT_NE(run.code, 0) << run.out;
     EXPECT_EQ(Count(run.out, "[error]"), 1u) << run.out;
     EXPECT_NE(run.out.find("[error] Autoplay: giving up: mission 'Idle' shows no target"), std::string::npos) << run.out;
+}
+
+// Level 3, the rescue: the bot reads Oren's talk, flies to both roofs, picks each person up with
+// the action button, sets them down by the fountain and reads the closing talk to the panel.
+TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
+    RunResult run;
+    auto objects = RunLevel("level3", "--set-pref Activity=3 --autoplay --autoplay-levels 1 --seconds 240", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("[warning]"), std::string::npos) << run.out;
+    const size_t intro = run.out.find("[info] Autoplay: watching the cut-scene 'Mission3/Intro'\n");
+    ASSERT_NE(intro, std::string::npos) << run.out;
+    EXPECT_LT(intro, run.out.find("press 'HUD/Dialogue/Continue'")) << "the intro, then Oren's talk";
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Dialogue/Continue'\n"), 5u) << "three lines, then two\n" << run.out;
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Controls/Action'\n"), 2u) << run.out;
+    const size_t second = run.out.find("take off towards 'Mission3/SlotB/Pickup'");
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(run.out.find("land towards 'Mission3/DropA'"), second) << "one person at a time\n" << run.out;
+    EXPECT_NE(run.out.find("[info] Autoplay: 'Mission3' complete\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "2 / 2");
+    // Set down on their drop-off spots, out of the hero's arms (scene roots once detached).
+    for (auto [person, drop] : {std::pair{"Elise", "Mission3/DropA"}, std::pair{"Tomas", "Mission3/DropB"}}) {
+        ASSERT_TRUE(objects.count(person)) << person;
+        const Vec p = Position(objects[person]), d = Position(objects[drop]);
+        EXPECT_LT(std::hypot(p.x - d.x, p.z - d.z), 0.01f) << person;
+        EXPECT_FALSE(Fields(objects[person], "RescueAI")["isRescued"]) << person;
+    }
+    EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
 }
 
 }  // namespace

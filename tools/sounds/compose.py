@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes every sound in content/assets/audio: two music loops, UI sounds, the hero's moves,
-mission cues and the city ambience. Plain Python writes WAV; oggenc (Debian's vorbis-tools)
+mission cues, the city ambience and footsteps on ground and in water. Plain Python writes WAV; oggenc (Debian's vorbis-tools)
 encodes it to Ogg Vorbis. Deterministic: the same script gives the same sounds.
 
 The output is committed, so only a developer changing a sound runs this (the build does not):
@@ -364,6 +364,52 @@ def city_ambience():
     return tr
 
 
+def step(seed, cutoff, weight):
+    """One footfall on hard ground: a short low knock (the heel) and a scuff of grit after it."""
+    rng = random.Random(seed)
+    knock = []
+    phase = 0.0
+    for i in range(int(0.09 * R)):
+        t = i / R
+        phase += (70 + weight * 50 * math.exp(-t * 60)) / R
+        knock.append(math.sin(TAU * phase) * math.exp(-t * 45))
+    grit = noise(0.07, R, rng, attack=0.002, release=0.05, cutoff=cutoff, decay=0.02, sustain=0.4)
+    return fx(0.16, [(0, knock, 1, 0), (0, noise(0.02, R, rng, attack=0.001, release=0.015, cutoff=5000), 0.35, 0),
+                     (0.035, grit, 0.45, 0)], peak=0.7)
+
+
+def step_1():
+    return step(11, 2200, 1.0)
+
+
+def step_2():
+    return step(12, 2600, 0.8)
+
+
+def step_3():
+    return step(13, 1900, 1.2)
+
+
+def splash(seed, length):
+    """A foot in shallow water: a noise burst sweeping down, then bubbly droplets."""
+    rng = random.Random(seed)
+    parts = [(0, noise(length, R, rng, attack=0.004, release=length * 0.7, sweep=(5000, 700)), 1, 0)]
+    for _ in range(7):
+        f = rng.uniform(900, 2200)
+        parts.append((rng.uniform(0.03, length), tone(f, 0.04, R, "sine", attack=0.002, release=0.03, glide_to=f * 1.6),
+                      0.25, rng.uniform(-0.3, 0.3)))
+    return fx(length + 0.08, parts, peak=0.7)
+
+
+def splash_1():
+    return splash(21, 0.22)
+
+
+def splash_2():
+    return splash(22, 0.28)
+
+
+
 SOUNDS = {
     "music_menu": (music_menu, 0),
     "music_gameplay": (music_gameplay, 0),
@@ -381,6 +427,11 @@ SOUNDS = {
     "mission_complete": (mission_complete, 4),
     "mission_failed": (mission_failed, 4),
     "city_ambience": (city_ambience, 1),
+    "step_1": (step_1, 4),
+    "step_2": (step_2, 4),
+    "step_3": (step_3, 4),
+    "splash_1": (splash_1, 4),
+    "splash_2": (splash_2, 4),
 }
 
 
@@ -403,7 +454,7 @@ def write_ogg(track, path, quality, mono=False):
 
 
 MONO = {"ui_press", "ui_open", "ui_close", "ui_error", "hero_jump", "hero_land", "flight_start", "flight_whoosh",
-        "beacon_tap", "countdown_tick"}
+        "beacon_tap", "countdown_tick", "step_1", "step_2", "step_3", "splash_1", "splash_2"}
 
 
 def main(names):

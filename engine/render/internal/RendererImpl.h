@@ -63,7 +63,9 @@ struct Renderer::Impl {
 
     gl::TextureCache textures;
 
-    int width = 0, height = 0;
+    int width = 0, height = 0;            // the window's drawable pixels: the final image
+    int sceneWidth = 0, sceneHeight = 0;  // the 3D scene's target: the window's times renderScale
+    float renderScale = 1;                // SetRenderScale, 0.5..1
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     GLuint finalFbo = 0, finalColor = 0;
     int shadowSize = 0;
@@ -91,6 +93,7 @@ struct Renderer::Impl {
     std::vector<ScreenQuad> preparedOverlay;
     bool captureResolved = false;
     bool shadowsDrawn = false;           // this frame's shadow map is drawn
+    bool shadowsOn = true;               // SetShadows: false draws no shadow map and none is sampled
     std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
     bool shadowValid = false;
     // The shadow map is kept while nothing it shows changes: the light's matrix, the drawn part

@@ -107,6 +107,7 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
                  {"Fly", KeyCode::F, GamepadButton::Y},
                  {"Submit", KeyCode::Return, GamepadButton::A},
                  {"Cancel", KeyCode::Escape, GamepadButton::B},
+                 {"Pause", KeyCode::Escape, GamepadButton::Start},
                  {"UIUp", KeyCode::UpArrow, GamepadButton::DPadUp},
                  {"UIDown", KeyCode::DownArrow, GamepadButton::DPadDown},
                  {"UILeft", KeyCode::LeftArrow, GamepadButton::DPadLeft},
@@ -133,7 +134,7 @@ TEST_F(InputTest, EveryNamedButtonHasItsDefaultBindings) {
 TEST_F(InputTest, NoTwoGameplayButtonsShareAPadButton) {
     const InputBindings bindings;
     std::map<GamepadButton, std::string> owner;
-    for (const char* name : {"Jump", "Run", "ComboAttack", "Pee", "Fly", "Rise", "Sink"}) {
+    for (const char* name : {"Jump", "Run", "ComboAttack", "Pee", "Fly", "Rise", "Sink", "Fire", "Reload"}) {
         const ButtonBinding* b = bindings.FindButton(name);
         ASSERT_NE(b, nullptr) << name;
         for (GamepadButton pad : b->gamepadButtons) {
@@ -289,8 +290,8 @@ TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
     EXPECT_THAT(log.Lines(),
                 ::testing::ElementsAre(
                     "[warning] Input: unknown axis 'Horizonal' (known axes: Horizontal, Vertical, Mouse X, Mouse Y)",
-                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Submit, Cancel, UIUp, UIDown, UILeft, UIRight)",
-                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Submit, Cancel, UIUp, UIDown, UILeft, UIRight)"));
+                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)",
+                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"));
 }
 
 TEST_F(InputTest, TouchesGoFromBeganThroughMovedAndStationaryToEndedThenVanish) {

@@ -76,7 +76,28 @@ TEST(Font, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(Font::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), (std::vector<int>{'a', 0xE9, 0x20AC}));
     EXPECT_EQ(Font::DecodeUtf8("\xC3"), (std::vector<int>{0xFFFD}));
     EXPECT_EQ(Font::DecodeUtf8("\xFFx"), (std::vector<int>{0xFFFD, 'x'}));
-    // Characters outside the atlas fall back to '?', which still advances.
+}
+
+// A character the atlas lacks (CJK, an emoji, the replacement character) is a hollow box of four
+// strokes drawn with the atlas' solid block, as wide as its advance, on the line with the rest.
+TEST(Font, DrawsAHollowBoxForEachCharacterItLacks) {
     Font font(kDejaVu);
-    EXPECT_GT(font.Advance("\xE2\x82\xAC", 20), 0.0f);
+    const Font::Atlas& atlas = font.AtlasFor(20);
+    for (const char* missing : {"\xE6\x97\xA5", "\xF0\x9F\x99\x82", "\xEF\xBF\xBD"}) {
+        std::vector<ScreenQuad> qs;
+        font.Layout(std::string("a") + missing + "b", {0, 0, 400, 40}, 20, {1, 1, 1, 1}, TextAnchor::UpperLeft, false, qs);
+        ASSERT_EQ(qs.size(), 6u) << "a, four strokes, b";
+        const std::vector<ScreenQuad> box(qs.begin() + 1, qs.begin() + 5);
+        const Vec4 b = Bounds(box);
+        EXPECT_NEAR(b.z, atlas.boxWidth, 0.01f);
+        EXPECT_NEAR(b.w, atlas.boxHeight, 0.01f);
+        EXPECT_GE(b.x, qs[0].rect.x + qs[0].rect.z - 1) << "after the a";
+        EXPECT_LE(b.x + b.z, qs[5].rect.x + 1) << "before the b";
+        for (const ScreenQuad& q : box) EXPECT_EQ(q.uv, atlas.solidUv);
+        EXPECT_NEAR(font.Advance(missing, 20), Font::PlaceholderAdvance(atlas), 1e-4f);
+    }
+    // The solid block really is covered in the atlas.
+    const int side = atlas.alpha.width;
+    const size_t at = (size_t(side * atlas.solidUv.y) * size_t(side) + size_t(side * atlas.solidUv.x)) * 4 + 3;
+    EXPECT_EQ(atlas.alpha.rgba[at], 255);
 }

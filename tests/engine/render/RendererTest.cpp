@@ -130,6 +130,41 @@ TEST_F(OffscreenRender, OnlyCastersNearTheShadowedAreaAreDrawnIntoTheShadowMap) 
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
 }
 
+TEST_F(OffscreenRender, ShadowsSwitchedOffDrawNoShadowMapUntilSwitchedOnAgain) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    AddSun(*engine, {60, 20, 0});
+    AddBox(*engine, {0, 0, 10});
+    renderer->SetShadows(false);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 1) << "the scene itself is still drawn";
+    renderer->SetShadows(true);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowDrawCalls, 1);
+}
+
+TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneStillFillsTheWholeImageWithTheSameDraws) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    AddSun(*engine, {60, 20, 0});
+    AddBox(*engine, {0, 0, 10});
+    engine->Frame(1.0f / 60);
+    const FrameStats full = renderer->stats();
+    const Rgb centre = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    renderer->SetRenderScale(0.1f);  // below the least: held at half
+    EXPECT_FLOAT_EQ(renderer->renderScale(), Renderer::kMinRenderScale);
+    engine->Frame(1.0f / 60);
+    Image half = renderer->Capture();
+    ASSERT_EQ(half.width, kWidth);
+    ASSERT_EQ(half.height, kHeight);
+    const Rgb scaled = PixelAt(half, kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(scaled.r, centre.r, 8) << "the box is still in the middle of the picture";
+    EXPECT_NEAR(scaled.g, centre.g, 8);
+    EXPECT_NEAR(scaled.b, centre.b, 8);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, full.meshDrawCalls);
+}
+
 TEST_F(OffscreenRender, ShadowCastersAreDrawnByMeshAloneAtTheDetailTheirShadowNeeds) {
     REQUIRE_GL();
     Load(kCameraOnly);

@@ -23,11 +23,12 @@ TEST_F(Guard, WalksItsRouteOnItsOwnLegsWaitingAtEachWaypoint) {
     Transform* agentT = ai->agent->transform();
     EXPECT_EQ(agentT->parent(), body) << "the agent rides on a direct child";
     Vec3 last = body->position();
-    float biggestStep = 0, farthestAgent = 0, fastest = 0;
+    float biggestStep = 0, farthestAgent = 0, fastest = 0, lowest = body->position().y;
     int frames = 0;
     for (; frames < 900 && !(ai->CurrentWaypoint == 0 && ai->Stay); ++frames) {
         Frames(1);
         Vec3 p = body->position();
+        lowest = std::min(lowest, p.y);
         biggestStep = std::max(biggestStep, glm::length(Vec3(p.x - last.x, 0, p.z - last.z)));
         farthestAgent = std::max(farthestAgent, glm::length(agentT->position() - p));
         fastest = std::max(fastest, glm::length(guard->GetComponent<Rigidbody>()->velocity()));
@@ -39,6 +40,7 @@ TEST_F(Guard, WalksItsRouteOnItsOwnLegsWaitingAtEachWaypoint) {
     EXPECT_LT(biggestStep, 0.1f) << "walked, not teleported";
     EXPECT_GT(fastest, 0.3f) << "the body's own velocity carried it";
     EXPECT_LT(farthestAgent, 0.8f) << "the agent stays with the body";
+    EXPECT_GT(lowest, -0.05f) << "its feet stay on the floor: a grounded walker's height is held, not left to gravity";
     EXPECT_FLOAT_EQ(ai->agent->speed, 0.5f) << "the patrol action's speed";
     Frames(45);
     EXPECT_FALSE(ai->Stay) << "the 0.5 s wait at B is over";

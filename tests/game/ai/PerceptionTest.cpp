@@ -96,6 +96,7 @@ TEST_F(Perception, ChaseHoldsInsideItsRadiusAndFadesToTargetLostOnlyOnce) {
     EXPECT_EQ(FadingTo(), "TargetLost");
     anim->Play("TargetLost", 0);
     Frames(1);
+    Place(0, {0, 0, 6});  // clear of the radius: a frame of physics may leave the boundary a float either side
     EXPECT_FALSE(chase.Condition(*ai));
     EXPECT_FALSE(anim->IsInTransition(0)) << "already playing: no new fade";
     TargetCaughtCondition caught;

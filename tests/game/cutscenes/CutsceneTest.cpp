@@ -357,4 +357,52 @@ TEST_F(CutsceneTest, APlayerWithoutAHandlerIsOneErrorAndTheCutsceneStillPlays) {
     EXPECT_TRUE(UIManager::Instance()->isFocus);
 }
 
+TEST_F(CutsceneTest, ABindingToAMissingObjectFailsOnlyThatCutscene) {
+    std::string yaml = kScene;
+    const std::string good = "{track: Look, target: Look}";
+    yaml.replace(yaml.find(good), good.size(), "{track: Look, target: Nowhere}");
+    LogCapture log;
+    Load(yaml);
+    ASSERT_TRUE(director) << "the rest of the scene loaded";
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "cutscene.yaml:54:123: PlayableDirector.bindings[2].target: no object 'Nowhere' in scene 'Cutscene'; "
+              "PlayableDirector on 'Caught' stays off");
+    EXPECT_FALSE(director->enabled());
+    Play();
+    Play();
+    EXPECT_FALSE(caught->activeSelf()) << "no hand-over that could never end";
+    EXPECT_FALSE(Manager().IsTimelinePlaying);
+    EXPECT_FALSE(UIManager::Instance()->isFocus);
+    EXPECT_EQ(log.Count("[error] TimelineManager: the cut-scene 'Caught' is off; it does not play"), 1);
+}
+
+TEST_F(CutsceneTest, AnIntroSwitchesItsCamerasAndListsButLeavesThePlayerInControl) {
+    std::string yaml = kScene;
+    yaml += R"(  - name: Intro
+    active: false
+    components:
+      - type: IntroEvents
+        Cameras: Intro/Cameras
+        OnTimelineStart: [Started.SetActive(true)]
+        OnTimelineEnd: [Ended.SetActive(true)]
+    children:
+      - name: Cameras
+        active: false
+)";
+    Load(yaml);
+    GameObject* intro = Object("Intro");
+    intro->SetActive(true);
+    EXPECT_TRUE(Active("Intro/Cameras"));
+    EXPECT_TRUE(Active("Started"));
+    EXPECT_FALSE(Manager().IsTimelinePlaying) << "no hand-over";
+    EXPECT_FALSE(UIManager::Instance()->isFocus);
+    EXPECT_FALSE(Active("UI/Skip")) << "no skip button";
+    EXPECT_NE(HeroAnimator().controller, nullptr);
+    intro->SetActive(false);
+    EXPECT_FALSE(Active("Intro/Cameras"));
+    EXPECT_TRUE(Active("Ended"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "game/frontend/AudioPreferences.h"
 #include "game/frontend/BGM.h"
@@ -58,16 +59,21 @@ TEST_F(MusicHandOver, ALevelsMusicStopsTheMenusAndTheNextMenuPlaysItAgain) {
     EXPECT_EQ(engine.FindObjectsOfType<BGM>().size(), 1u);
 }
 
-TEST_F(MusicHandOver, StoredBusVolumesApplyAtInstallAndInTheFrameTheyChange) {
+TEST_F(MusicHandOver, StoredBusVolumesApplyAtInstallAndInTheFrameTheyChangeAndDamagedOnesAreDefaults) {
     Prefs::SetInt("MusicVolume", 40);
-    Prefs::SetInt("UIVolume", 250);  // out of range: clamped
+    Prefs::SetInt("UIVolume", 250);  // out of range (a damaged store): the default, stored back
     Prefs::SetInt("VoiceVolume", -3);
+    LogCapture log;
     InstallAudioPreferences(engine);
     AudioService& audio = *engine.GetService<AudioService>();
     EXPECT_FLOAT_EQ(audio.busVolume(AudioBus::Music), 0.4f);
     EXPECT_FLOAT_EQ(audio.busVolume(AudioBus::Effects), 1.0f) << "absent is full";
     EXPECT_FLOAT_EQ(audio.busVolume(AudioBus::UI), 1.0f);
-    EXPECT_FLOAT_EQ(audio.busVolume(AudioBus::Voice), 0.0f);
+    EXPECT_FLOAT_EQ(audio.busVolume(AudioBus::Voice), 1.0f);
+    EXPECT_EQ(Prefs::GetInt("VoiceVolume"), 100);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(log.Count("[warning] setting VoiceVolume = -3 is outside 0..100; using its default 100"), 1);
+    EXPECT_EQ(log.Count("[warning] setting UIVolume = 250 is outside 0..100; using its default 100"), 1);
 
     Prefs::SetInt("EffectsVolume", 0);
     engine.Frame(1.0f / 60);

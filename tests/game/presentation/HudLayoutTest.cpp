@@ -82,6 +82,7 @@ protected:
             if (!go || !go->GetComponent<ui::PointerHandler>()) continue;
             const std::string path = go->transform()->Path();
             if (path.rfind("HUD/", 0) != 0) continue;
+            if (item.rect.size.x <= 0 || item.rect.size.y <= 0) continue;  // scaled shut (the closed dialogue box): nothing to press
             out.push_back({path, item.rect});
         }
         return out;

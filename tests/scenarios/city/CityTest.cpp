@@ -140,7 +140,8 @@ TEST_F(City, TowerRoofsAndTheLedgeAreNotReachableOnFoot) {
 TEST_F(City, SolidPiecesAreStaticOnTheDefaultLayerAndDecorationIsNotSolid) {
     std::vector<StaticShape> shapes = CollectStaticShapes(*engine);
     ASSERT_GT(shapes.size(), 150u);
-    for (const StaticShape& s : shapes) EXPECT_EQ(s.layer, 0) << s.object->DisplayName();
+    for (const StaticShape& s : shapes)  // the pond's water alone is on the Water layer
+        EXPECT_EQ(s.layer, s.object->name() == "PondWater" ? 4 : 0) << s.object->DisplayName();
 
     struct Case {
         const char* what;
