@@ -154,6 +154,9 @@ void EmitObject(YAML::Emitter& out, GameObject* go) {
     out << YAML::Key << "layer" << YAML::Value << go->layer();
     out << YAML::Key << "position" << YAML::Value;
     EmitFloats(out, {p.x, p.y, p.z});
+    const Vec3 f = t->forward();  // world +z of the object: where a character faces
+    out << YAML::Key << "forward" << YAML::Value;
+    EmitFloats(out, {f.x, f.y, f.z});
     out << YAML::Key << "components" << YAML::Value << YAML::BeginSeq;
     for (auto& c : go->components()) {
         out << YAML::BeginMap << YAML::Key << "type" << YAML::Value << c->TypeName();

@@ -76,6 +76,13 @@ private:
     Vec3 lastWritten_{0.0f};       // transform position the agent itself last set
     Vec3 prePos_{0.0f};            // simulated position before this frame's step
     bool warnedOffMesh_ = false;
+    // The last SetDestination that changed nothing: asked again for the same spot on the same
+    // mesh and filter while the destination still stands, the nearest-polygon search is skipped.
+    struct Asked {
+        Vec3 target{0.0f}, onMesh{0.0f};
+        uint64_t ref = 0, epoch = 0;  // epoch 0: nothing remembered
+        int areaMask = 0;
+    } asked_;
     struct Sent {
         float radius = -1, height = -1, acceleration = -1, speed = -1;
         int avoidance = -1, filter = -1;

@@ -444,13 +444,20 @@ bool NavMeshService::SetDestination(NavMeshAgent& a, const Vec3& target) {
         m.WarnOffMesh(a);
         return false;
     }
+    // A patrol asks for the same waypoint every frame: the search would find what it found last time.
+    if (a.hasDestination_ && a.asked_.epoch == m.meshEpoch && a.asked_.ref == a.targetRef_ && a.asked_.areaMask == a.areaMask &&
+        a.asked_.onMesh == a.targetOnMesh_ && a.asked_.target == target)
+        return true;
     const dtQueryFilter* filter = m.AgentFilter(a);
     dtPolyRef ref;
     float at[3];
     const Vec3 ext = Vec3(std::max(a.radius * 4, 3.0f), std::max(a.height * 2, 4.0f), std::max(a.radius * 4, 3.0f));
     if (!m.Nearest(target, ext, filter, ref, at)) return false;
-    if (a.hasDestination_ && ref == dtPolyRef(a.targetRef_) && glm::length(FromF(at) - a.targetOnMesh_) < kZero)
+    a.asked_.epoch = 0;
+    if (a.hasDestination_ && ref == dtPolyRef(a.targetRef_) && glm::length(FromF(at) - a.targetOnMesh_) < kZero) {
+        a.asked_ = {target, a.targetOnMesh_, a.targetRef_, m.meshEpoch, a.areaMask};
         return true;
+    }
     dtCrowdAgent* ag = m.crowd->getEditableAgent(a.crowdIndex_);
     // A search in flight keeps going toward the new spot: asking again every frame (a chase)
     // would restart it each time and a long path would never be found.

@@ -56,6 +56,7 @@ bool NavMeshService::Impl::Install(const NavMeshData& data, std::string& error) 
     }
     DropCrowd();
     nav = std::move(mesh);
+    ++meshEpoch;
     query = std::move(q);
     return true;
 }
@@ -134,6 +135,7 @@ void NavMeshService::Impl::ClearMesh() {
     DropCrowd();
     query.reset();
     nav.reset();
+    ++meshEpoch;
     surface.Clear();
 }
 

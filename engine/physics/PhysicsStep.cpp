@@ -136,7 +136,10 @@ void PhysicsWorld::Impl::FoldCodeMove(BodyState& b) {
     btTransform pose = Bt(pos, rot) * Offset(b.com);
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
-    if (!b.kinematic) b.body->activate(true);
+    if (!b.kinematic) {
+        DropUndoneVelocity(b, shift);
+        b.body->activate(true);
+    }
     world.updateSingleAabb(b.body.get());
     b.poseKey = key;
     b.writtenPos = tp;
@@ -146,6 +149,24 @@ void PhysicsWorld::Impl::FoldCodeMove(BodyState& b) {
     b.currPos = pos;
     b.currRot = rot;
     PlaceFollowers(b);
+}
+
+// Code that holds a dynamic body in place (an agent on the ground, a tween in the air) moves it
+// back against the last step's motion; the velocity behind that motion goes too, per axis and in
+// the share undone, or gravity piles up under the held body and each step sinks it further.
+// Moves along the motion, or across it, keep the velocity (a turn, a push, a falling teleport).
+void PhysicsWorld::Impl::DropUndoneVelocity(BodyState& b, const Vec3& shift) {
+    const Vec3 moved = b.currPos - b.prevPos;  // the last step's own motion
+    Vec3 v = Gl(b.body->getLinearVelocity());
+    bool changed = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (moved[axis] == 0 || shift[axis] == 0 || (moved[axis] > 0) == (shift[axis] > 0)) continue;
+        const float undone = std::min(1.0f, -shift[axis] / moved[axis]);
+        if ((v[axis] > 0) != (moved[axis] > 0)) continue;  // already turned back by the solver
+        v[axis] *= 1.0f - undone;
+        changed = true;
+    }
+    if (changed) b.body->setLinearVelocity(Bt(v));
 }
 
 void PhysicsWorld::Impl::ApplyInputs(BodyState& b, float dt) {

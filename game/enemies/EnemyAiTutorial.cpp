@@ -120,18 +120,14 @@ void EnemyAiTutorial::IDamage() {
 }
 
 void EnemyAiTutorial::IAbilityDamage() {
-    if (Rigidbody* body = rb.get()) {
-        if (!isStatic) wasKinematic = body->isKinematic;
-        body->isKinematic = true;
-    }
+    if (Rigidbody* body = rb.get()) body->isKinematic = true;
     isStatic = true;
     if (NavMeshAgent* a = agent.get()) a->setEnabled(false);
     IDamage();
 }
 
 void EnemyAiTutorial::RestoreAiToGround() {
-    // Back to the body it had before the hit: an agent-walked robot is kinematic throughout.
-    if (Rigidbody* body = rb.get(); body && isStatic) body->isKinematic = wasKinematic;
+    if (Rigidbody* body = rb.get()) body->isKinematic = false;
     isStatic = false;
     if (NavMeshAgent* a = agent.get()) a->setEnabled(true);
 }

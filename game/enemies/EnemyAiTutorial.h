@@ -50,7 +50,6 @@ public:
 
     // Run-time state.
     bool isStatic = false;  // knocked out of navigation by an ability hit
-    bool wasKinematic = false;  // the body's kinematic flag before that hit
     bool walkPointSet = false;
     bool alreadyAttacked = false;
     engine::Ref<engine::Rigidbody> rb;

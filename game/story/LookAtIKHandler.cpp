@@ -17,7 +17,10 @@ using namespace engine;
 void LookAtIKHandler::Start() {
     LIK.Reset(GetComponent<LookAtIK>());
     if (!camera) camera.Reset(Camera::main());  // a prefab cannot name the scene's camera
-    if (GameManager* gm = GameManager::Instance(); gm && gm->Player) m_RigidBody.Reset(gm->Player->GetComponent<Rigidbody>());
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->Player) m_RigidBody.Reset(gm->Player->GetComponent<Rigidbody>());
+    // The head follows the aim point ahead of the camera; the camera only decides whether it looks.
+    if (LIK && !LIK->target && gm) LIK->target = gm->lookAtPos;
 }
 
 void LookAtIKHandler::AddUpdate() {

@@ -11,9 +11,11 @@ class Rigidbody;
 
 namespace game {
 
-// The hero looks round at the camera when it is behind him and he stands about: the look-at
-// solver's weight fades in (at most 2 a second) while the camera is outside the view cone and
-// the hero is slower than 1 m/s, and out otherwise. On the game manager's frame list while enabled.
+// The hero's head turns toward the aim point (the look-at solver's target; empty: the game
+// manager's lookAtPos) while he stands about with the camera behind him: the solver's weight fades
+// in (at most 2 a second) while the camera is outside the view cone ahead and the hero is slower
+// than 1 m/s, and out otherwise, so he never looks round at a camera in front of him.
+// On the game manager's frame list while enabled.
 class LookAtIKHandler : public engine::Component, public IUpdateOptimizer {
 public:
     engine::Ref<engine::Camera> camera;  // empty: the main camera at the first frame

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ struct Vec {
 Vec Position(const YAML::Node& object) {
     auto p = object["position"];
     return {p[0].as<float>(), p[1].as<float>(), p[2].as<float>()};
+}
+Vec Forward(const YAML::Node& object) {
+    auto f = object["forward"];
+    return {f[0].as<float>(), f[1].as<float>(), f[2].as<float>()};
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -71,6 +76,21 @@ TEST(HeroInGameplay, HoldingTheStickForwardWalksTheHeroAcrossThePlazaAndTheCamer
     EXPECT_EQ(walked.out.find("[error]"), std::string::npos) << walked.out;
 }
 
+// Standing with the camera behind him the hero's head turns to the aim point ahead of the camera
+// (the solver at full weight); walking, it looks ahead with the body (weight 0).
+TEST(HeroInGameplay, StandingTheHeroLooksTowardTheCamerasAimPointAndWalkingHeDoesNot) {
+    RunResult still, walking;
+    auto stood = RunLevel("look-still", "--set-pref Activity=0 --frames 300", still);
+    auto walked = RunLevel("look-walk", "--set-pref Activity=0 --frames 210 --input " + kInput + "/walk_forward.txt", walking);
+    ASSERT_EQ(still.code, 0) << still.out;
+    ASSERT_EQ(walking.code, 0) << walking.out;
+    const YAML::Node look = Fields(stood["Player"], "LookAtIK");
+    ASSERT_TRUE(look.IsMap()) << "the hero carries a look-at solver";
+    EXPECT_EQ(look["target"].as<std::string>(), "Main Camera/AimPoint") << "the game manager's lookAtPos, not the camera";
+    EXPECT_FLOAT_EQ(look["weight"].as<float>(), 1.0f);
+    EXPECT_FLOAT_EQ(Fields(walked["Player"], "LookAtIK")["weight"].as<float>(), 0.0f) << "1.5 s into the walk";
+}
+
 TEST(Autoplay, PlaysTheTutorialStepByStepToItsCompletePanel) {
     RunResult run;
     auto objects = RunLevel("level0", "--set-pref Activity=0 --autoplay --autoplay-levels 1 --seconds 60", run);
@@ -88,6 +108,94 @@ TEST(Autoplay, PlaysTheTutorialStepByStepToItsCompletePanel) {
     EXPECT_EQ(Fields(objects["HUD/Indicators/Cash/Text"], "Text")["text"].as<std::string>(), "$150") << "credited once";
     EXPECT_FALSE(objects["Panels/Complete/Card/Collect0"]["active"].as<bool>()) << "the credit button hides itself";
     EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+
+    // The passers-by beyond the spot faced east, away from the plaza, until the hero stepped in
+    // from the south-west; then both turned his way, alike, and stayed so.
+    for (const char* who : {"Mission0/Onlookers/Mira", "Mission0/Onlookers/Teo"}) {
+        ASSERT_TRUE(objects.count(who)) << who;
+        const Vec f = Forward(objects[who]);
+        EXPECT_LT(f.x, -0.3f) << who << " turned toward the hero's side of the spot";
+        EXPECT_LT(f.z, 0.0f) << who;
+        EXPECT_NEAR(f.y, 0.0f, 1e-3f) << who << " turned about the vertical only";
+    }
+}
+
+// The practice dummy beside the tutorial's start: one dash sets it burning where it stood, the
+// slowed combo it offers is withdrawn 4 s later, and the dummy is gone once it has burnt out.
+TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
+    RunResult hit, calm, later;  // the dash at 4 s
+    auto burning = RunLevel("dummy-hit", "--set-pref Activity=0 --frames 360 --input " + kInput + "/tutorial_dash.txt", hit);
+    auto settled = RunLevel("dummy-calm", "--set-pref Activity=0 --frames 600 --input " + kInput + "/tutorial_dash.txt", calm);
+    auto gone = RunLevel("dummy-gone", "--set-pref Activity=0 --frames 1380 --input " + kInput + "/tutorial_dash.txt", later);
+    ASSERT_EQ(hit.code, 0) << hit.out;
+    ASSERT_EQ(calm.code, 0) << calm.out;
+    ASSERT_EQ(later.code, 0) << later.out;
+    const YAML::Node dummy = Fields(burning["Mission0/Dummy"], "TutorialHealthScript");
+    ASSERT_TRUE(dummy.IsMap()) << "the dummy is in the tutorial";
+    EXPECT_TRUE(dummy["isDestroyed"].as<bool>());
+    EXPECT_FLOAT_EQ(dummy["totalHealth"].as<float>(), 0.0f) << "one hit of 10";
+    EXPECT_EQ(Count(hit.out, "[info] Dummy took Damage\n"), 1u) << hit.out;
+    ASSERT_TRUE(burning.count("Fire(Clone)")) << "the fire template was spawned";
+    const Vec fire = Position(burning["Fire(Clone)"]);
+    EXPECT_NEAR(fire.x, -3, 0.05);
+    EXPECT_NEAR(fire.z, -10, 0.05);
+    EXPECT_TRUE(burning["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the dash offered its combo";
+    EXPECT_FALSE(settled["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the offer on a burnt dummy ended";
+    EXPECT_TRUE(settled.count("Mission0/Dummy")) << "still burning at 10 s";
+    EXPECT_EQ(gone.count("Mission0/Dummy"), 0u) << "removed once burnt out (15 s, the first 2 of them slowed)";
+    EXPECT_EQ(later.out.find("[error]"), std::string::npos) << later.out;
+}
+
+// The planters are modelled without colliders; the level gives them theirs as it wakes.
+TEST(TutorialLevel, ThePlantersGetMeshCollidersOfTheirOwnShapeAtWaking) {
+    RunResult run;
+    auto objects = RunLevel("planters", "--set-pref Activity=0 --frames 30", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const char* name : {"North", "South"}) {
+        const std::string path = std::string("Mission0/Planters/") + name;
+        const YAML::Node collider = Fields(objects[path], "MeshCollider");
+        ASSERT_TRUE(collider.IsMap()) << path;
+        EXPECT_GE(collider["vertices"].size(), 8u) << "a box's corners at least";
+        EXPECT_EQ(collider["indices"].size(), 36u) << "a box's twelve triangles";
+        EXPECT_EQ(Count(run.out, "[info] Add MeshCollider To Object Named " + std::string(name) + "\n"), 1u) << run.out;
+    }
+    bool toolLeft = false;
+    for (auto c : objects["Mission0/Planters"]["components"]) toolLeft = toolLeft || c["type"].as<std::string>() == "GenerateColliders";
+    EXPECT_FALSE(toolLeft) << "the tool removed itself";
+}
+
+// The statue on the plaza is a passer-by baked into a static mesh half a second in.
+TEST(TutorialLevel, TheStatueIsAPasserByBakedIntoAStaticMeshWhereHeStood) {
+    RunResult run;
+    auto objects = RunLevel("statue", "--set-pref Activity=0 --frames 120", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_TRUE(objects.count("SkinMeshToMesh")) << "the baked statue";
+    const Vec at = Position(objects["SkinMeshToMesh"]);
+    EXPECT_NEAR(at.x, -14, 0.01f);
+    EXPECT_NEAR(at.z, -4, 0.01f);
+    std::vector<std::string> types;
+    for (auto c : objects["SkinMeshToMesh"]["components"]) types.push_back(c["type"].as<std::string>());
+    EXPECT_EQ(types, (std::vector<std::string>{"MeshFilter", "MeshRenderer"}));
+    EXPECT_FALSE(objects["Mission0/Statue/Figure"]["active"].as<bool>()) << "the living figure is hidden";
+    EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+}
+
+// A still hero: the onlookers never turn, and 20 s after the spot lit up the hint says where it is.
+TEST(TutorialLevel, AHeroStillShortOfTheSpotIsToldAgainWhereItIsAndNobodyTurns) {
+    RunResult early, late;
+    auto before = RunLevel("nudge-early", "--set-pref Activity=0 --frames 1200", early);  // 20 s: the spot has been lit 19.5 s
+    auto after = RunLevel("nudge-late", "--set-pref Activity=0 --frames 1380", late);     // 23 s
+    ASSERT_EQ(early.code, 0) << early.out;
+    ASSERT_EQ(late.code, 0) << late.out;
+    const auto hint = [](std::map<std::string, YAML::Node>& o) {
+        return Fields(o["HUD/Indicators/HintPanel/Text"], "Text")["text"].as<std::string>("");
+    };
+    EXPECT_EQ(hint(before).rfind("Walk to the glowing spot", 0), 0u) << hint(before);
+    EXPECT_EQ(hint(after), "The glowing spot is ahead on your right, follow the cyan strip");
+    const Vec f = Forward(after["Mission0/Onlookers/Mira"]);
+    EXPECT_NEAR(f.x, 1.0f, 1e-3f) << "nobody stepped into the onlookers' volume";
+    EXPECT_FALSE(Fields(after["Mission0/Dummy"], "TutorialHealthScript")["isDestroyed"].as<bool>(true)) << "nobody dashed";
+    EXPECT_EQ(late.out.find("[error]"), std::string::npos) << late.out;
 }
 
 // A first run: only level 0 is open. The bot picks it, completes it, collects, goes on to the
@@ -146,6 +254,42 @@ TEST(RooftopLevel, FailsWhenTheClockRunsOutAndRetryReloadsIt) {
     auto objects = SceneObjects(YAML::LoadFile(dir + "/dump.yaml"), "Gameplay");
     EXPECT_FALSE(objects["Panels/Failed"]["active"].as<bool>()) << "the reloaded level starts without the panel";
     EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
+}
+
+// The rooftop opens on a shot of the green roof: control and the clock wait for it, and the cut
+// back to the hero happens under the cover's dip.
+TEST(RooftopLevel, OpensOnAShotOfTheRoofAndCutsBackToTheHeroUnderTheCover) {
+    struct Moment {
+        const char* name;
+        int frames;  // 60 a second
+        bool onTheRoof, covered, playing;
+    };
+    const Moment moments[] = {
+        {"roof-held", 127, true, false, false},   // 2.1 s: the swing is over, the scene's opening fade too
+        {"roof-dip", 170, true, true, false},     // 2.8 s: the cover has closed over the roof
+        {"roof-cut", 184, false, true, true},     // 3.1 s: cut back to the hero while still covered
+        {"roof-after", 300, false, false, true},  // 5 s: the cover open again, the clock running
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        RunResult run;
+        auto objects = RunLevel(m.name, "--set-pref Activity=1 --frames " + std::to_string(m.frames), run);
+        ASSERT_EQ(run.code, 0) << run.out;
+        const Vec cam = Position(objects["Main Camera"]), lens = Position(objects["Mission1/GoalShot/Lens"]);
+        const float off = std::hypot(cam.x - lens.x, cam.y - lens.y, cam.z - lens.z);
+        if (m.onTheRoof)
+            EXPECT_LT(off, 0.5f) << "the camera shows the focus shot";
+        else
+            EXPECT_GT(off, 10.0f) << "the camera is back on the hero";
+        const float alpha = Fields(objects["Panels/Cover"], "CanvasGroup")["alpha"].as<float>();
+        if (m.covered)
+            EXPECT_GT(alpha, 0.95f);
+        else
+            EXPECT_LT(alpha, 0.05f);
+        EXPECT_EQ(Fields(objects["Mission1/Clock"], "Timer")["timerIsRunning"].as<bool>(), m.playing);
+        EXPECT_EQ(Fields(objects["Player"], "ControllerInputManager")["CanControl"].as<bool>(), m.playing);
+        EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+    }
 }
 
 // A mission with nothing to reach and nothing running (tests/scenarios/content/scenes/BotIdle.yaml).

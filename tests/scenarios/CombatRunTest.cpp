@@ -100,6 +100,11 @@ TEST(SprayLevel, TheBotSpraysWhileTheMarkerIsGreenUntilTheDroneIsDrenched) {
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
     EXPECT_EQ(Fields(objects["Panels/Complete/Card/Reward"], "Text")["text"].as<std::string>(), "X400");
     EXPECT_FALSE(objects["Mission5/AimPoint"]["active"].as<bool>()) << "the challenge hides itself when it ends";
+    EXPECT_TRUE(objects.count("Mission5/Start"));
+    EXPECT_FALSE(objects.count("Mission5/Start/LayoutMarker")) << "the layout marker removed itself";
+    EXPECT_TRUE(objects.count("Mission5/StreamMount/Nozzle"));
+    EXPECT_EQ(run.out.find("lookAtPos is not set"), std::string::npos) << "the nozzle and the lamp have the aim point";
+    EXPECT_EQ(run.out.find("PeeGun has no stream"), std::string::npos);
     EXPECT_FLOAT_EQ(Fields(objects["HUD/Indicators/TargetDamage"], "Slider")["value"].as<float>(), 1.0f);
     const float supply = Fields(objects["HUD/Indicators/Supply"], "Slider")["value"].as<float>();
     EXPECT_GT(supply, 0.5f) << "sprayed only on target: 334 steps of 0.05 from 100";

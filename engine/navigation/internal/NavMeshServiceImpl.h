@@ -55,6 +55,7 @@ struct NavMeshService::Impl {
     bool autoBaked = false;
     bool warnedNoMesh = false;
     bool warnedFilters = false;
+    uint64_t meshEpoch = 1;  // bumped whenever the navmesh is replaced or cleared: polygon refs change meaning
 
     explicit Impl(Engine& e) : engine(e) { std::fill(std::begin(areaCost), std::end(areaCost), 1.0f); }
 

@@ -267,6 +267,7 @@ struct PhysicsWorld::Impl {
     void SyncBodies();
     void ApplyInputs(physics_detail::BodyState& b, float dt);
     void FoldCodeMove(physics_detail::BodyState& b);
+    void DropUndoneVelocity(physics_detail::BodyState& b, const Vec3& shift);
     void WriteBack(physics_detail::BodyState& b);
     void PlaceFollowers(physics_detail::BodyState& b);
 

@@ -276,6 +276,23 @@ TEST_F(NavMeshAgents, EnabledBeforeTheBakeJoinItAndKeepTheirDestinationsAcrossRe
     EXPECT_LT(Flat(agent->transform()->position(), {10, 0, 10}), 0.06f);
 }
 
+TEST_F(NavMeshAgents, AskedForTheSameDestinationEveryFrameFollowARebakeThatPutsAWallInTheWay) {
+    Bake(Floor());
+    NavMeshAgent* agent = MakeAgent("Guard", {-6, 0, 0});
+    Frames(1);
+    const Vec3 target(6, 0, 0);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(agent->SetDestination(target));
+        engine.Frame(kDt);
+    }
+    Bake(FloorWithWall());  // the straight line is blocked now: the old path and polygons are gone
+    ASSERT_TRUE(RunUntil([&] {
+        agent->SetDestination(target);
+        return Arrived(*agent);
+    }));
+    EXPECT_LT(Flat(agent->transform()->position(), target), 0.06f);
+}
+
 TEST_F(NavMeshAgents, PassEachOtherWithoutOverlapping) {
     Bake(Floor());
     NavMeshAgent* a = MakeAgent("A", {-6, 0, 0});

@@ -123,7 +123,7 @@ TEST_F(ControllerInputManagerTest, DisablingThePlayerStopsItsFrameTicks) {
     GameManager* gm = GameManager::Instance();
     const size_t before = gm->m_TickUpdate.size();
     hero->SetActive(false);
-    EXPECT_EQ(gm->m_TickUpdate.size(), before - 1);
+    EXPECT_EQ(gm->m_TickUpdate.size(), before - 2) << "the input reader's tick and the head look-at's";
     hero->SetActive(true);
     EXPECT_EQ(gm->m_TickUpdate.size(), before);
 }

@@ -111,7 +111,8 @@ TEST_F(ActionTriggerTest, TheReliefAndTheHerosFrightPutActionDownWhenTheyEnd) {
         EXPECT_TRUE(c.animator->GetBool("Action")) << c.what << ": playing";
         Seconds(2.5f);
         EXPECT_FALSE(c.animator->GetBool("Action")) << c.what << ": over";
-        EXPECT_TRUE(c.animator->GetCurrentAnimatorStateInfo(0).IsName("Idle")) << c.what;
+        const auto& state = c.animator->GetCurrentAnimatorStateInfo(0);  // a bystander's idle goes on to its pose's stance
+        EXPECT_TRUE(state.IsName("Idle") || state.IsName("IdleBreathe") || state.IsName("IdleLookAbout")) << c.what;
     }
 }
 
