@@ -3,6 +3,8 @@
 // running out, and a level the bot cannot play.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ScenarioRun.h"
 
 #include <array>
@@ -325,6 +327,15 @@ TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
         const Vec p = Position(objects[person]), d = Position(objects[drop]);
         EXPECT_LT(std::hypot(p.x - d.x, p.z - d.z), 0.01f) << person;
         EXPECT_FALSE(Fields(objects[person], "RescueAI")["isRescued"]) << person;
+    }
+    // Each foil blanket left on a roof went onto its person's chest and came down with them.
+    for (auto [blanket, roof, drop] : {std::tuple{"Elise/Hips/Spine/Chest/HoldA/Blanket", Vec{-46.2f, 12.47f, 42.5f}, "Mission3/DropA"},
+                                       std::tuple{"Tomas/Hips/Spine/Chest/HoldB/Blanket", Vec{43.8f, 12.47f, -30.5f}, "Mission3/DropB"}}) {
+        ASSERT_TRUE(objects.count(blanket)) << blanket << " is wrapped round its person";
+        const Vec b = Position(objects[blanket]), d = Position(objects[drop]);
+        EXPECT_LT(std::hypot(b.x - d.x, b.z - d.z), 2.5f) << blanket << " is by its drop-off";
+        EXPECT_LT(b.y - d.y, 2.0f) << blanket << " came down from the roof";
+        EXPECT_GT(std::hypot(b.x - roof.x, b.z - roof.z), 10.0f) << blanket;
     }
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
 }
