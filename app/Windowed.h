@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/Options.h"
@@ -17,6 +18,9 @@ struct WindowOptions {
                                  // offscreen runs); 0 = real frame time
     int frameRateCap = 0;        // frames per second when the game sets no target and vsync is
                                  // off or refused; 0 = no cap
+    // The browser build only: RunWindowed hands the loop to the page's frames and returns 0 at
+    // once (the engine must outlive main); this runs with the exit code once the loop ends.
+    std::function<void(int code)> finished;
 };
 
 // Runs the engine in the window opened by engine::InstallRender until the window is closed,
@@ -28,6 +32,7 @@ int RunWindowed(engine::Engine& engine, const WindowOptions& options);
 // The executable's window mode: opens the window (1280 x 720, vsync; SDL_VIDEODRIVER=offscreen
 // gives a hidden one), then runs as above with the command line's limits and screenshot.
 // No display: one error line suggesting --headless, and exit code 1.
-int RunWindowed(engine::Engine& engine, const Options& options);
+int RunWindowed(engine::Engine& engine, const Options& options,
+                std::function<void(int code)> finished = {});
 
 }  // namespace app

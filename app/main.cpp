@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/GraphicsPreferences.h"
@@ -30,6 +32,10 @@ int Fail(const std::string& line, int code) {
 }
 
 std::filesystem::path DefaultContent(const char* argv0) {
+#ifdef __EMSCRIPTEN__
+    (void)argv0;
+    return "/content";  // the page's preloaded package
+#endif
     // Next to an installed binary first, then the source tree it was built from.
     std::error_code ec;
     auto exe = std::filesystem::canonical("/proc/self/exe", ec);
@@ -42,18 +48,26 @@ std::filesystem::path DefaultContent(const char* argv0) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// What a run keeps alive until its end; on the heap, so the browser's loop can outlive main.
+struct Session {
     app::Options opt;
+    // Before the engine so it is released after it: the engine's teardown still writes the
+    // preferences and saves, and a second instance must not start on them until that is done.
+    engine::DataDirLock dataLock;
+    // The content root, the data directory, the preferences and the generator set below are its own.
+    engine::Engine engine;
+    std::optional<app::Autoplay> autoplay;  // after the engine, so it goes first
+};
+
+int main(int argc, char** argv) {
+    auto session = std::make_unique<Session>();
+    app::Options& opt = session->opt;
     std::string error;
     int code = 0;
     if (!app::ParseOptions(argc, argv, opt, error, code)) return error.empty() ? code : Fail(error, code);
 
-    // Declared before the engine so it is released after it: the engine's teardown still writes
-    // the preferences and saves, and a second instance must not start on them until that is done.
-    engine::DataDirLock dataLock;
-    // The engine next: the content root, the data directory, the preferences and the generator
-    // set below are its own.
-    engine::Engine engine;
+    engine::DataDirLock& dataLock = session->dataLock;
+    engine::Engine& engine = session->engine;
 
     std::filesystem::path content = opt.contentDir.empty() ? DefaultContent(argv[0]) : std::filesystem::path(opt.contentDir);
     if (!std::filesystem::is_directory(content / "scenes"))
@@ -91,13 +105,32 @@ int main(int argc, char** argv) {
         std::string err;
         if (!engine::RecordInput(engine, opt.recordFile, &err)) return Fail("cannot record to '" + opt.recordFile + "': " + err, 2);
     }
-    std::optional<app::Autoplay> autoplay;
+    std::optional<app::Autoplay>& autoplay = session->autoplay;
     if (opt.autoplay) autoplay.emplace(engine, opt.autoplayLevels);
     engine::SceneManager::LoadScene(opt.scene);
 
+    // The end of a run, after the last frame: the bot's verdict, the dump. The browser's loop
+    // calls it from its last animation frame (RunWindowed does not return there).
+    auto finish = [&opt, &engine, &autoplay](int result) {
+        if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
+        if (autoplay && result == 0) result = autoplay->exitCode();
+        if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
+        return result;
+    };
+
     int result = 0;
     if (!opt.headless) {
+#ifdef __EMSCRIPTEN__
+        // The page's frames run the loop after main returns: the session stays for the page's life.
+        result = app::RunWindowed(engine, opt, [finish](int code) {
+            engine::Log::Info("run finished with exit code " + std::to_string(finish(code)));
+        });
+        if (result != 0) return finish(result);  // no window: the loop never started
+        session.release();
+        return 0;
+#else
         result = app::RunWindowed(engine, opt);
+#endif
     } else if (!opt.screenshot.empty()) {
         // Headless with a picture: an offscreen surface that draws only the last frame.
         engine::RenderOptions ro;
@@ -110,9 +143,5 @@ int main(int argc, char** argv) {
     } else {
         result = app::RunHeadless(engine, opt);
     }
-
-    if (!opt.recordFile.empty()) engine::StopRecordingInput(engine);
-    if (autoplay && result == 0) result = autoplay->exitCode();
-    if (!opt.dumpFile.empty() && !engine::WriteDump(engine, opt.dumpFile) && result == 0) result = 1;
-    return result;
+    return finish(result);
 }

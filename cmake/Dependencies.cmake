@@ -1,4 +1,9 @@
-# Third-party libraries, all from Debian packages (scripts/bootstrap installs them).
+# Third-party libraries, all from Debian packages (scripts/bootstrap installs them); the browser
+# build takes them from scripts/web's cache instead.
+if(QV_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(yaml-cpp CONFIG REQUIRED)
@@ -12,6 +17,7 @@ if(NOT TARGET glm::glm)
 endif()
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(TINYGLTF REQUIRED IMPORTED_TARGET tinygltf)
 
 # Bullet's config file has broken relative paths: use the module.
 find_package(Bullet REQUIRED MODULE)

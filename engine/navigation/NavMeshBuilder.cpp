@@ -271,6 +271,9 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& g, const NavMesh
     };
     size_t threads = s.threads > 0 ? size_t(s.threads) : std::max(1u, std::thread::hardware_concurrency());
     threads = std::min(threads, bins.size());
+#ifdef QV_SINGLE_THREAD
+    threads = 1;  // no threads to start (the browser page); the tiles build in order here
+#endif
     std::vector<std::thread> pool;
     for (size_t i = 1; i < threads; ++i) pool.emplace_back(work);
     work();

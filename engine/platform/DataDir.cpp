@@ -15,6 +15,9 @@ struct DataDirState : EngineService {
 };
 
 std::string Default() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page mounts the browser's storage (IndexedDB) there before main
+#endif
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/quorvalin";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/quorvalin";
     return "./quorvalin-data";

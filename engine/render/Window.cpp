@@ -7,7 +7,10 @@
 #include <unordered_map>
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+#include "gl/GL.h"
 
 #include "engine/platform/Screen.h"
 
@@ -25,6 +28,9 @@ const char* GamepadButtonName(int b) {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -96,7 +102,11 @@ bool Window::Open(const RenderOptions& o, std::string& error) {
     if (wantOffscreen) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen && !wantOffscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     struct Attempt { int profile, major, minor; bool es; };
+#ifdef QV_GLES
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};  // WebGL 2
+#else
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#endif
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -303,9 +313,15 @@ std::string Window::glDescription() const {
 }
 
 double Window::Seconds() {
+#ifdef __EMSCRIPTEN__
+    // steady_clock does not advance in the pinned emscripten's runtime; the page's clock does.
+    static const double start = emscripten_get_now();
+    return (emscripten_get_now() - start) / 1000.0;
+#else
     using clock = std::chrono::steady_clock;
     static const clock::time_point start = clock::now();
     return std::chrono::duration<double>(clock::now() - start).count();
+#endif
 }
 
 void Window::Sleep(double seconds) {

@@ -38,7 +38,9 @@ void AdState::ClearEvents() {
 }
 
 SdkCore::SdkCore(AdSdkConfig config) : config_(std::move(config)), rng_(config_.seed | 1u) {
+#ifndef QV_SINGLE_THREAD
     worker_ = std::thread([this] { Run(); });
+#endif
 }
 
 SdkCore::~SdkCore() { Stop(); }
@@ -96,6 +98,20 @@ void SdkCore::Advance(double now) {
     if (stop_) return;
     clock = std::max(clock, now);
     TickShowing();
+#ifdef QV_SINGLE_THREAD
+    // No worker (the browser page has one thread): what is due runs here, in the same order the
+    // worker would run it, and anything it schedules for now runs before the frame goes on.
+    while (!stop_ && DueLocked()) {
+        std::pop_heap(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) { return Later(a, b); });
+        Job job = std::move(jobs_.back());
+        jobs_.pop_back();
+        lock.unlock();
+        job.fn();
+        job.fn = nullptr;
+        lock.lock();
+    }
+    return;
+#endif
     if (!DueLocked() && running_ == 0) return;  // also waits for work picked up since the last frame
     wake_.notify_one();
     // Answers due by now reach their listeners (and anything they post) before this frame's

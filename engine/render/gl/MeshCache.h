@@ -1,7 +1,7 @@
 #pragma once
 // Meshes on the GPU, by mesh id: uploaded on first use and again when the mesh changes, freed
 // once the mesh is gone.
-#include <epoxy/gl.h>
+#include "gl/GL.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GL program, its uniform locations looked up by name once and kept.
-#include <epoxy/gl.h>
+#include "gl/GL.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // Skinned meshes on the GPU, by mesh id: their vertex attributes and, beside them, the joints and
 // weights the skinned vertex stage blends (SkinnedShaders.h); no instance attributes.
-#include <epoxy/gl.h>
+#include "gl/GL.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Textures on the GPU: sprites by path, images and glyph atlases drawn by the overlay, and the
 // built-in white and soft-disc textures.
-#include <epoxy/gl.h>
+#include "gl/GL.h"
 
 #include <cstdint>
 #include <memory>

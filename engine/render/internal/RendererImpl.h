@@ -2,7 +2,7 @@
 // The renderer's state, shared by its parts: frame set-up, targets and presenting (Renderer.cpp),
 // the shadow pass (RendererShadows.cpp) and the other passes (RendererPasses.cpp). Private to
 // engine/render.
-#include <epoxy/gl.h>
+#include "gl/GL.h"
 
 #include <chrono>
 #include <memory>
