@@ -328,6 +328,10 @@ TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
         EXPECT_LT(std::hypot(p.x - d.x, p.z - d.z), 0.01f) << person;
         EXPECT_FALSE(Fields(objects[person], "RescueAI")["isRescued"]) << person;
     }
+    // Oren looks at the hero through the closing talk: his head's look-at faded in and stays.
+    auto look = Fields(objects["Mission3/Guide"], "LookAtIK");
+    EXPECT_FLOAT_EQ(look["weight"].as<float>(), 1.0f);
+    EXPECT_EQ(look["target"].as<std::string>(), "Player/LookTarget");
     // Each foil blanket left on a roof went onto its person's chest and came down with them.
     for (auto [blanket, roof, drop] : {std::tuple{"Elise/Hips/Spine/Chest/HoldA/Blanket", Vec{-46.2f, 12.47f, 42.5f}, "Mission3/DropA"},
                                        std::tuple{"Tomas/Hips/Spine/Chest/HoldB/Blanket", Vec{43.8f, 12.47f, -30.5f}, "Mission3/DropB"}}) {

@@ -63,6 +63,21 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_FALSE(objects["Player/Aura"]["active"].as<bool>()) << "the flame look goes out with the level";
 }
 
+// The intro looks down the street for 2.5 s after the level's start delay, the hero held, then
+// hands the camera and the controls back.
+TEST(StreetLevel, OpensOnALookDownTheStreetWithTheHeroHeldThenHandsBack) {
+    for (auto [seconds, during] : {std::pair{"1.5", true}, std::pair{"4.5", false}}) {
+        SCOPED_TRACE(seconds);
+        std::map<std::string, YAML::Node> objects;
+        RunResult run = Level(4, std::string("street-intro-") + seconds, std::string("--seconds ") + seconds, objects);
+        ASSERT_EQ(run.code, 0) << run.out;
+        EXPECT_EQ(run.out.find("[error]"), std::string::npos) << run.out;
+        ASSERT_TRUE(objects.count("Mission4/Intro/Cameras"));
+        EXPECT_EQ(objects["Mission4/Intro/Cameras"]["activeInHierarchy"].as<bool>(), during);
+        EXPECT_EQ(Fields(objects["Player"], "ControllerInputManager")["CanControl"].as<bool>(), !during);
+    }
+}
+
 TEST(StreetLevel, StartsWithTheGunLabelShownAndTheHeroAflame) {
     std::map<std::string, YAML::Node> objects;
     RunResult run = Level(4, "street-start", "--seconds 3", objects);

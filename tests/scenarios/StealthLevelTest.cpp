@@ -68,6 +68,11 @@ TEST(StealthLevel, AHeroWalkedIntoAGuardsViewIsCaughtAndTheMissionFails) {
     EXPECT_FALSE(objects["Mission2/Caught"]["active"].as<bool>()) << "it ended by switching itself off";
     EXPECT_EQ(StateOf(objects["Mission2/Guards/Guard0"]), "ai/states/stand") << "the guards stand once it is over";
     EXPECT_FALSE(objects["Cutscenes/Subtitle/Line"]["active"].as<bool>());
+    // The guard's head turned to the hero's face, and the shot followed the chosen character.
+    EXPECT_EQ(Fields(objects["Mission2/Guards/Guard0/HeadLook"], "LookAtIK")["target"].as<std::string>(), "Player/LookTarget");
+    auto shot = Fields(objects["Mission2/Caught/Cameras/Shot"], "VirtualCamera");
+    EXPECT_EQ(shot["follow"].as<std::string>(), "Player/Characters/FirstHero");
+    EXPECT_EQ(shot["lookAt"].as<std::string>(), "Player/Characters/FirstHero");
 }
 
 }  // namespace
