@@ -102,6 +102,13 @@ TEST(StreetLevel, AHeroWhoNeverFiresIsShotDownAndTheFailedPanelOpens) {
     EXPECT_FALSE(objects["Panels/Complete"]["active"].as<bool>());
     EXPECT_EQ(Fields(objects["HUD/Indicators/PlayerHealth"], "Slider")["value"].as<float>(), 0.0f);
     EXPECT_FALSE(Fields(objects["Mission4/Robots/Robot1"], "EnemyAiTutorial")["aiDestroyed"].as<bool>());
+    // Every shot's flash shows, and goes two seconds later: only the last ones are still there.
+    const size_t explosions = Count(run.out, "[info] Shots Explode!\n");
+    size_t flashes = 0;
+    for (auto& [path, node] : objects) flashes += path == "Blast(Clone)";
+    EXPECT_GE(explosions, 10u) << run.out;
+    EXPECT_GE(flashes, 1u) << "the last shot's flash is still showing";
+    EXPECT_LE(flashes, 3u) << "of " << explosions << " flashes, the older ones removed themselves";
 }
 
 TEST(SprayLevel, TheBotSpraysWhileTheMarkerIsGreenUntilTheDroneIsDrenched) {
