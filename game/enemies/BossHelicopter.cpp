@@ -57,8 +57,7 @@ void BossHelicopter::AttackPlayer() {
     if (!muzzle) return;  // reported at load
     const Vec3 aim = math::SafeNormalize(HeroSpine(*p, kSpineHeight) - muzzle->position());
     // Not timed out by the boss: a shot ends with its own blast.
-    if (GameObject* shot = shots.Spawn(shootingFx.get(), muzzle->position(), muzzle->rotation(), 0))
-        if (auto* body = shot->GetComponent<Rigidbody>()) body->AddForce(aim * attackForce, ForceMode::Impulse);
+    FireShot(shots, shootingFx.get(), *muzzle, aim, attackForce, 0);
     alreadyAttacked = true;
     Invoke("ResetAttack", timeBetweenAttacks);
 }
@@ -83,11 +82,7 @@ void BossHelicopter::OnBossKilled() {
 void BossHelicopter::DestroyEnemy() { gameObject()->engine()->Destroy(gameObject()); }
 
 std::string BossHelicopter::MissingSetUp() const {
-    if (!shootingFx) return "no projectile template (shootingFx)";
-    if (!shootingFx->GetComponent<Rigidbody>())
-        return "projectile template '" + shootingFx->transform()->Path() + "' has no Rigidbody";
-    if (!attackPoint) return "no attackPoint (muzzle)";
-    return {};
+    return MissingShooterSetUp(shootingFx.get(), "shootingFx", attackPoint.get());
 }
 
 namespace {

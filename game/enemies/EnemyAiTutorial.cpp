@@ -99,8 +99,7 @@ void EnemyAiTutorial::AttackPlayer() {
     if (!muzzle) return;  // reported at load
     const Vec3 aim = math::SafeNormalize(HeroSpine(*p, kSpineHeight) - muzzle->position());
     Animate("Robot 1 Shoot", false);
-    if (GameObject* shot = shots.Spawn(robotShooting.get(), muzzle->position(), muzzle->rotation(), kShotLife))
-        if (auto* body = shot->GetComponent<Rigidbody>()) body->AddForce(aim * attackForce, ForceMode::Impulse);
+    FireShot(shots, robotShooting.get(), *muzzle, aim, attackForce, kShotLife);
     alreadyAttacked = true;
     Invoke("ResetAttack", timeBetweenAttacks);
 }
@@ -159,10 +158,7 @@ void EnemyAiTutorial::InstantiateDeathFx() {
 }
 
 std::string EnemyAiTutorial::MissingSetUp() const {
-    if (!robotShooting) return "no projectile template (robotShooting)";
-    if (!robotShooting->GetComponent<Rigidbody>())
-        return "projectile template '" + robotShooting->transform()->Path() + "' has no Rigidbody";
-    if (!attackPoint) return "no attackPoint (muzzle)";
+    if (std::string missing = MissingShooterSetUp(robotShooting.get(), "robotShooting", attackPoint.get()); !missing.empty()) return missing;
     if (!gameObject()->GetComponentInChildren<NavMeshAgent>(true) && !agent) return "no NavMeshAgent on it or its children";
     return {};
 }

@@ -2,8 +2,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBodyBones.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/ProjectilePool.h"
 #include "game/core/GameManager.h"
 
 namespace game {
@@ -23,6 +26,18 @@ Vec3 HeroSpine(const Transform& player, float fallbackHeight) {
     if (GameManager* gm = GameManager::Instance(); gm && gm->Player)
         if (Transform* bone = gm->Player->GetBoneTransform(HumanBodyBones::Spine)) return bone->position();
     return player.position() + Vec3(0, fallbackHeight, 0);
+}
+
+void FireShot(ProjectilePool& pool, GameObject* shot, const Transform& muzzle, const Vec3& aim, float force, float lifetime) {
+    if (GameObject* copy = pool.Spawn(shot, muzzle.position(), muzzle.rotation(), lifetime))
+        if (auto* body = copy->GetComponent<Rigidbody>()) body->AddForce(aim * force, ForceMode::Impulse);
+}
+
+std::string MissingShooterSetUp(const GameObject* shot, const char* field, const Transform* muzzle) {
+    if (!shot) return std::string("no projectile template (") + field + ")";
+    if (!shot->GetComponent<Rigidbody>()) return "projectile template '" + shot->transform()->Path() + "' has no Rigidbody";
+    if (!muzzle) return "no attackPoint (muzzle)";
+    return {};
 }
 
 }  // namespace game

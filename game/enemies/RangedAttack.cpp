@@ -47,18 +47,13 @@ void RangedAttack::Attack() {
     Transform* muzzle = attackPoint.get();
     if (!muzzle) return;  // reported at load
     const Vec3 aim = math::SafeNormalize(HeroSpine(*p, kSpineHeight) - muzzle->position());
-    if (GameObject* shot = shots.Spawn(robotShooting.get(), muzzle->position(), muzzle->rotation(), kShotLife))
-        if (auto* body = shot->GetComponent<Rigidbody>()) body->AddForce(aim * attackForce, ForceMode::Impulse);
+    FireShot(shots, robotShooting.get(), *muzzle, aim, attackForce, kShotLife);
     alreadyAttacked = true;
     Invoke("ResetAttack", timeBetweenAttacks);
 }
 
 std::string RangedAttack::MissingSetUp() const {
-    if (!robotShooting) return "no projectile template (robotShooting)";
-    if (!robotShooting->GetComponent<Rigidbody>())
-        return "projectile template '" + robotShooting->transform()->Path() + "' has no Rigidbody";
-    if (!attackPoint) return "no attackPoint (muzzle)";
-    return {};
+    return MissingShooterSetUp(robotShooting.get(), "robotShooting", attackPoint.get());
 }
 
 namespace {
