@@ -114,6 +114,8 @@ export function launch(chromium, { width = 1280, height = 720, profile, audioWit
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    // A headless tab that nobody clicked has no focus, and the game pauses its input while unfocused.
+    await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
     if (beforeLoad) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: beforeLoad });
     await page.send('Page.navigate', { url });
     page.close = () => b.send('Target.closeTarget', { targetId });

@@ -36,6 +36,18 @@ async function buttonShown(page, x, y, ms) {
     if (orangeAt(decodePng(await screenshot(page)), x, y)) return true;
   return false;
 }
+// The share of pixels in the box where `ink` (a text's colour) shows in one shot and not the other:
+// a text that changed, whatever moved behind its translucent panel.
+function retexted(a, b, [x0, y0, x1, y1], ink) {
+  let n = 0, diff = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x, ++n) {
+      const i = (y * a.width + x) * 4;
+      if (ink(a.rgba.subarray(i, i + 3)) !== ink(b.rgba.subarray(i, i + 3))) ++diff;
+    }
+  return diff / n;
+}
+const yellowInk = (c) => c[0] > 190 && c[1] > 150 && c[2] < 110, whiteInk = (c) => c[0] > 200 && c[1] > 200 && c[2] > 200;
 const pct = (v) => `${(100 * v).toFixed(1)}%`;
 // Keys held and let go at times (ms) from the start, as a person would.
 async function play(page, steps) {
@@ -83,15 +95,15 @@ try {
   await sleep(5000);  // the hero and the camera take input once the level's opening is over
   const start = await shot(page, 'level0-start');
 
-  // The keys walk the hero to the glowing spot: Shift and D run right for 2 s, then the up
-  // arrow runs on until past the spot (the route the native scenario tests take).
-  await play(page, [[0, 'Shift', true], [0, 'D', true], [2000, 'D', false], [2000, 'ArrowUp', true],
-                    [4000, 'ArrowUp', false], [4000, 'Shift', false]]);
+  // The keys walk the hero to the glowing spot: Shift and D run right for 1.7 s (clear of the
+  // tree and the bench beside the spot), then W runs on through the spot and past it.
+  await play(page, [[0, 'Shift', true], [0, 'D', true], [1700, 'D', false], [1700, 'W', true],
+                    [3700, 'W', false], [3700, 'Shift', false]]);
   await sleep(1000);
   const done = await shot(page, 'level0-objective');
-  const count = changed(start, done, kCountBox), hint = changed(start, done, kHintBox);
-  check(count > 0.02, 'the objective count moved on (the hero reached the glowing spot)', `${pct(count)} of the count changed`);
-  check(hint > 0.05, 'the hint moved on to the ledge', `${pct(hint)} of the hint changed`);
+  const count = retexted(start, done, kCountBox, yellowInk), hint = retexted(start, done, kHintBox, whiteInk);
+  check(count > 0.01, 'the objective count moved on (the hero reached the glowing spot)', `${pct(count)} of the count changed`);
+  check(hint > 0.02, 'the hint moved on to the ledge', `${pct(hint)} of the hint changed`);
   // The mouse turns the camera: 300 px right in steps and the view swings; 300 px back and it swings
   // back (near where it was: the camera's yaw turns about its tilted pivot, so not exactly).
   for (let i = 1; i <= 15; ++i) { await mouse(page, 'mouseMoved', 115 + 20 * i, 340); await sleep(30); }
@@ -109,11 +121,13 @@ try {
   t.save('keyboard-console.txt', page.lines.join('\n') + '\n');
   await page.close();
 
-  // --- Touch: the on-screen stick (170, 170 units from the bottom left) pushed up for 2 s moves
-  // the hero, and the camera follows him; standing still the same 2 s, the view hardly changes.
+  // --- Touch: the on-screen stick (170, 170 units from the bottom left) pushed right for 2 s
+  // runs the hero across the plaza (ahead of him is a bench), and the camera follows him;
+  // standing still the same 2 s, the view hardly changes.
   page = await browser.open(`${server.origin}/?scene=Gameplay&seed=5`);
   check(await waitFor(page, (l) => l.includes('[info] startinggggggg0'), 180e3) !== null, 'level 0 opened for touch');
   await sleep(6000);
+  const startTouch = await shot(page, 'touch-before');
   await touch(page, 'touchStart', [[900, 300]]);  // a first touch on the city shows the controls
   await touch(page, 'touchEnd', []);
   await sleep(1500);
@@ -121,16 +135,18 @@ try {
   await sleep(2000);
   const idle1 = await shot(page, 'touch-idle1');
   await touch(page, 'touchStart', [[170, 550]]);
-  for (let i = 1; i <= 8; ++i) { await touch(page, 'touchMove', [[170, 550 - 10 * i]]); await sleep(30); }
-  await sleep(2000);
+  for (let i = 1; i <= 8; ++i) { await touch(page, 'touchMove', [[170 + 10 * i, 550]]); await sleep(30); }
+  await sleep(1000);
+  await shot(page, 'touch-holding');
+  await sleep(1000);
   await touch(page, 'touchEnd', []);
   await sleep(500);
   const pushed = await shot(page, 'touch-pushed');
   const still = changed(idle0, idle1, kWorldBox), moved = changed(idle1, pushed, kWorldBox);
   check(still < 0.1 && moved > 0.2, 'the on-screen stick walked the hero', `${pct(moved)} of the view changed, ${pct(still)} standing still`);
-  // The stick's ring shows on the touch screen: a pale patch over the paving at its place.
-  const ring = changed(idle0, pushed, [120, 500, 220, 600]);
-  check(ring > 0 || moved > 0.2, 'the controls showed for touch');
+  // The touch showed the on-screen controls: the JUMP button's blue at the bottom right.
+  const blue = (img) => { const i = (640 * img.width + 1130) * 4; return img.rgba[i + 2] > 180 && img.rgba[i] < 140; };
+  check(blue(idle0) && !blue(startTouch), 'a touch brought up the on-screen controls');
 
   // --- Resizing the page resizes the canvas and the game's drawing area.
   await page.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 600, deviceScaleFactor: 1, mobile: false });
@@ -143,7 +159,7 @@ try {
   check(small.width === 960 && small.height === 600, 'the page shows at 960x600', `${small.width}x${small.height}`);
   await page.close();
 
-  // --- A pad, as the Gamepad API reports one: its left stick pushed up walks the hero.
+  // --- A pad, as the Gamepad API reports one: its left stick pushed right runs the hero.
   const fakePad = `(() => {
     const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                   axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
@@ -154,9 +170,13 @@ try {
   check(await waitFor(page, (l) => l.includes('[info] startinggggggg0'), 180e3) !== null, 'level 0 opened with a pad');
   await sleep(6000);
   const pad0 = await shot(page, 'pad-idle');
-  await evaluate(page, 'window.__testPad.axes[1] = -1');  // the stick pushed up (the API's y points down)
+  // A real stick never rests at exactly 0, and SDL takes an axis' first reported value as its
+  // rest position: the fake one reports a resting wobble first, then the push.
+  await evaluate(page, 'window.__testPad.axes[0] = 0.01');
+  await sleep(300);
+  await evaluate(page, 'window.__testPad.axes[0] = 1');
   await sleep(2000);
-  await evaluate(page, 'window.__testPad.axes[1] = 0');
+  await evaluate(page, 'window.__testPad.axes[0] = 0');
   await sleep(500);
   const pad1 = await shot(page, 'pad-pushed');
   const padMoved = changed(pad0, pad1, kWorldBox);
@@ -167,8 +187,7 @@ try {
   await evaluate(page, 'window.__testPad.buttons[9].pressed = false, window.__testPad.buttons[9].value = 0');
   await sleep(1500);
   const paused = await shot(page, 'pad-paused');
-  const panel = changed(pad1, paused, [320, 160, 960, 560]);
-  check(panel > 0.3, 'the pad\'s Start opened the pause panel', `${pct(panel)} of the middle changed`);
+  check(orangeAt(paused, 500, 290) && !orangeAt(pad1, 500, 290), 'the pad\'s Start opened the pause panel (its RESUME button showed)');
   t.save('pad-console.txt', page.lines.join('\n') + '\n');
   await page.close();
 } catch (e) {
