@@ -127,9 +127,20 @@ export function launch(chromium, { width = 1280, height = 720, profile, audioWit
       proc.kill(kill ? 'SIGKILL' : 'SIGTERM');
       await new Promise((r) => proc.once('exit', r));
     }
+    // Its helper processes (the GPU, the renderer, the storage service) leave on their own once
+    // the browser is gone; the profile is free when none is left.
+    for (const until = Date.now() + 15e3; Date.now() < until && usingProfile(profile); ) await sleep(100);
     if (ownProfile) fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   };
   return b;
+}
+
+function usingProfile(profile) {
+  for (const pid of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(pid)) continue;
+    try { if (fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1').includes(profile)) return true; } catch { /* gone */ }
+  }
+  return false;
 }
 
 // The first console line passing `test` (looking only at lines from `from` on), or null after
