@@ -270,6 +270,51 @@ TEST_F(OffscreenRender, AStillSceneKeepsItsShadowMapAndAMovedCasterRedrawsItOnce
     EXPECT_EQ(draws(), 0);
 }
 
+// A walking caster is drawn over a kept copy of the still ones: while it moves each frame redraws
+// only its own shadow (the old one wiped by the copy), a small step of the camera keeps the whole
+// map, and once it has stood still for a while it joins the still layer again, the picture the
+// same as drawn in one go.
+TEST_F(OffscreenRender, AMovingCasterRedrawsOnlyItselfOverTheKeptLayerOfStillCasters) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-2, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    GameObject* walker = AddShape(*engine, PrimitiveType::Box, {1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    struct Drawn {
+        int layer, map, calls;
+        long long triangles;
+    };
+    auto frame = [&] {
+        engine->Frame(1.0f / 60);
+        const FrameStats& s = renderer->stats();
+        return Drawn{s.shadowLayerDraws, s.shadowMapDraws, s.shadowDrawCalls, s.shadowTriangles};
+    };
+    EXPECT_EQ(frame().layer, 1);
+    walker->transform()->setPosition({1.5f, -1.1f, 10});
+    EXPECT_EQ(frame().layer, 1);  // it left the still layer
+    for (float x : {2.0f, 2.5f, 3.0f}) {
+        walker->transform()->setPosition({x, -1.1f, 10});
+        Drawn d = frame();
+        EXPECT_EQ(d.layer, 0) << x;
+        EXPECT_EQ(d.map, 1) << x;
+        EXPECT_EQ(d.calls, 1) << x;
+        EXPECT_EQ(d.triangles, SunFacingTriangles(PrimitiveType::Box, 0, walker, sun)) << x;
+    }
+    Image walking = renderer->Capture();
+    Camera::main()->transform()->setPosition({0.02f, 0, 0.02f});
+    Drawn stepped = frame();
+    EXPECT_EQ(stepped.map, 0);
+    EXPECT_EQ(stepped.calls, 0);
+    Camera::main()->transform()->setPosition({0, 0, 0});
+    int layerDraws = 0;
+    for (int i = 0; i < 40; ++i) layerDraws += frame().layer;
+    EXPECT_EQ(layerDraws, 1);  // settled: drawn into the layer once
+    EXPECT_EQ(frame().map, 0);
+    EXPECT_EQ(CompareImages(walking, renderer->Capture(), 0).maxChannelDelta, 0);
+}
+
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
     REQUIRE_GL();
     Load(kCameraOnly);
