@@ -127,25 +127,47 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
 
 // ShapeInputsChanged without building the shape: the fields of the collider's own kind against
 // its packed snapshot.
+// Compared without early exits: a few more compares, far fewer branches to predict.
 bool PhysicsWorld::Impl::FieldsChanged(const FieldSnapshot& f) const {
     const Collider* c = f.collider;
-    if (c->isTrigger != f.trigger || (c->material != nullptr) != f.customMaterial) return true;
+    bool changed = (c->isTrigger != f.trigger) | ((c->material != nullptr) != f.customMaterial);
     switch (f.kind) {
         case ShapeKind::Box: {
             auto* b = static_cast<const BoxCollider*>(c);
-            return b->center != f.center || b->size != f.size;
+            return changed | (b->center != f.center) | (b->size != f.size);
         }
         case ShapeKind::Sphere: {
             auto* b = static_cast<const SphereCollider*>(c);
-            return b->center != f.center || b->radius != f.radius;
+            return changed | (b->center != f.center) | (b->radius != f.radius);
         }
         case ShapeKind::Capsule: {
             auto* b = static_cast<const CapsuleCollider*>(c);
-            return b->center != f.center || b->radius != f.radius || b->height != f.height || b->direction != f.direction;
+            return changed | (b->center != f.center) | (b->radius != f.radius) | (b->height != f.height) |
+                   (b->direction != f.direction);
         }
-        case ShapeKind::Mesh: return c->shape().version != f.version;
+        case ShapeKind::Mesh: return changed || c->shape().version != f.version;
     }
     return true;
+}
+
+// A linear scan of the packed snapshots, beside FieldsChanged so that it is inlined: no virtual
+// call, no shape built, the collider's own state and material read only when they may have changed.
+void PhysicsWorld::Impl::ScanFields() {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldSnapshot& f = fields[i];
+        if (FieldsChanged(f)) {
+            if (!f.state->dirty) Resolve(*f.state);
+            continue;
+        }
+        if (!f.customMaterial) continue;
+        ColliderState& s = *f.state;
+        if (s.dirty || !s.built) continue;
+        MaterialValues m = MaterialOf(*s.collider);
+        if (m != s.material) {
+            s.material = m;
+            materialsChanged = true;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::TakeSnapshot(const ColliderState& s) {
