@@ -1,6 +1,7 @@
 // Where each collider belongs (static, a child of a body's compound, a trigger following a
 // body) and the Bullet objects built for it: compounds, mass properties, filters.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -127,23 +128,31 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
 
 // ShapeInputsChanged without building the shape: the fields of the collider's own kind against
 // its packed snapshot.
-// Compared without early exits: a few more compares, far fewer branches to predict.
+namespace {
+// Non-zero when a and b differ bit for bit: no branch per float (and no NaN test), where the
+// scan of every collider each step spends its time.
+uint32_t Diff(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+uint32_t Diff(const Vec3& a, const Vec3& b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+}  // namespace
+
+// The collider's designer fields against its snapshot, bit for bit (a NaN written over a NaN is
+// no change).
 bool PhysicsWorld::Impl::FieldsChanged(const FieldSnapshot& f) const {
     const Collider* c = f.collider;
-    bool changed = (c->isTrigger != f.trigger) | ((c->material != nullptr) != f.customMaterial);
+    uint32_t changed = uint32_t(c->isTrigger != f.trigger) | uint32_t((c->material != nullptr) != f.customMaterial);
     switch (f.kind) {
         case ShapeKind::Box: {
             auto* b = static_cast<const BoxCollider*>(c);
-            return changed | (b->center != f.center) | (b->size != f.size);
+            return (changed | Diff(b->center, f.center) | Diff(b->size, f.size)) != 0;
         }
         case ShapeKind::Sphere: {
             auto* b = static_cast<const SphereCollider*>(c);
-            return changed | (b->center != f.center) | (b->radius != f.radius);
+            return (changed | Diff(b->center, f.center) | Diff(b->radius, f.radius)) != 0;
         }
         case ShapeKind::Capsule: {
             auto* b = static_cast<const CapsuleCollider*>(c);
-            return changed | (b->center != f.center) | (b->radius != f.radius) | (b->height != f.height) |
-                   (b->direction != f.direction);
+            return (changed | Diff(b->center, f.center) | Diff(b->radius, f.radius) | Diff(b->height, f.height) |
+                    uint32_t(b->direction != f.direction)) != 0;
         }
         case ShapeKind::Mesh: return changed || c->shape().version != f.version;
     }
