@@ -1,5 +1,6 @@
 #include "game/bot/CombatBot.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/camera/Camera.h"
@@ -40,6 +41,19 @@ void CombatBot::Release() {
     holding_ = false;
 }
 
+void CombatBot::WatchKnockUps(GameObject* root) {
+    for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) {
+        auto was = std::find_if(lifted_.begin(), lifted_.end(), [&](const Ref<GameObject>& r) { return r.get() == e->gameObject(); });
+        if (e->isStatic && was == lifted_.end()) {
+            lifted_.emplace_back(e->gameObject());
+            Log::Info("Autoplay: '" + e->transform()->Path() + "' knocked into the air");
+        } else if (!e->isStatic && was != lifted_.end()) {
+            lifted_.erase(was);
+            Log::Info("Autoplay: '" + e->transform()->Path() + "' landed and walks again");
+        }
+    }
+}
+
 bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     tapWait_ -= dt;
     // Presses last one frame.
@@ -61,6 +75,7 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
         return true;  // the release frame of the dash button
     }
     if (!root || !hero) return false;
+    WatchKnockUps(root);
     const Vec3 at = hero->position();
     Component* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -32,6 +34,8 @@ private:
     bool fireHeld_ = false, reloadHeld_ = false, holding_ = false, tapHeld_ = false, comboHeld_ = false;
     float tapWait_ = 0;
     engine::Ref<engine::GameObject> target_;
+    std::vector<engine::Ref<engine::GameObject>> lifted_;  // robots knocked out of navigation, not yet landed
+    void WatchKnockUps(engine::GameObject* missionRoot);  // logs each robot lifted and each landed again
 };
 
 }  // namespace game
