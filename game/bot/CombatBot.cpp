@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/bot/AutoplayBot.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/AbilityTest.h"
 #include "game/combat/ProjectileShooting.h"
@@ -17,6 +18,7 @@
 #include "game/enemies/BossHelicopter.h"
 #include "game/enemies/EnemyAiTutorial.h"
 #include "game/enemies/RobotHealthScript.h"
+#include "game/missions/BombTrigger.h"
 
 namespace game {
 
@@ -52,6 +54,22 @@ void CombatBot::WatchKnockUps(GameObject* root) {
             Log::Info("Autoplay: '" + e->transform()->Path() + "' landed and walks again");
         }
     }
+}
+
+bool CombatBot::PressBlast(GameObject* root) {
+    for (BombTrigger* bomb : root->GetComponentsInChildren<BombTrigger>()) {
+        ui::Image* button = bomb->BlastButton.get();
+        if (!bomb->isActiveAndEnabled() || !bomb->canBlastNow() || !button || !button->isActiveAndEnabled()) continue;
+        auto* rect = button->GetComponent<ui::RectTransform>();
+        if (!rect || rect->layoutFrame() == 0) continue;
+        Input::FeedMouseMove(rect->screenRect().Normalized().center(), Vec2(0.0f));
+        Input::FeedMouseButton(0, true);
+        tapHeld_ = true;
+        tapWait_ = kTapInterval;
+        Log::Info("Autoplay: blast '" + bomb->Bomb->Path() + "'");
+        return true;
+    }
+    return false;
 }
 
 bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
@@ -103,6 +121,7 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
 
     // A focus combo under way: stand and strike whenever the last strike has landed.
     auto* ability = hero->gameObject()->GetComponent<AbilityTest>();
+    if (tapWait_ <= 0 && !(ability && ability->focusAttackTarget) && PressBlast(root)) return true;
     if (ability && ability->focusAttackTarget) {
         Input::SetVirtualAxis("Horizontal", 0);
         Input::SetVirtualAxis("Vertical", 0);

@@ -16,6 +16,7 @@ namespace game {
 // dash ready it closes to kDashRange, faces it and presses the HUD's DASH button, then strikes
 // ("ComboAttack") through the focus combo the dash starts; otherwise it faces it from within
 // kFireRange and taps the fire key (middle mouse button), reloading with R when the magazine is empty.
+// A blast button that lights up (in range of its charge) is clicked at once.
 class CombatBot {
 public:
     static constexpr float kFireRange = 11.0f;    // metres (flat) from which the hero opens fire
@@ -36,6 +37,7 @@ private:
     engine::Ref<engine::GameObject> target_;
     std::vector<engine::Ref<engine::GameObject>> lifted_;  // robots knocked out of navigation, not yet landed
     void WatchKnockUps(engine::GameObject* missionRoot);  // logs each robot lifted and each landed again
+    bool PressBlast(engine::GameObject* missionRoot);     // clicks a lit blast button; true when it did
 };
 
 }  // namespace game

@@ -72,6 +72,11 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_TRUE(objects.count("DroneBolt(Clone)")) << "from the drone's pool";
     EXPECT_FALSE(objects.count("FireBall(Clone)")) << "the hero threw no fire ball of his own";
     EXPECT_NE(Fields(objects["HUD/Indicators/DroneAmmo/Text"], "Text")["text"].as<std::string>(), "8 / 8");
+    // Near the charge by the robot car's beat the blast button lit up, and one press blew it.
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: blast 'Mission4/Barricade/Charge'\n"), 1u) << run.out;
+    EXPECT_FALSE(objects.count("Mission4/Barricade/Charge/Blast")) << "the blast burst and removed itself";
+    EXPECT_FALSE(objects["Mission4/Detonator"]["active"].as<bool>());
+    EXPECT_FALSE(objects["HUD/Controls/Blast"]["active"].as<bool>());
     ASSERT_TRUE(objects.count("Mission4/BossRig/Boss") == 0 && objects.count("Boss")) << "the wreck fell loose of its rig";
     EXPECT_LT(objects["Boss/Muzzle"]["position"][1].as<float>(), 0.5f) << "and came down nose first (it hovered 1.7 m up)";
     EXPECT_TRUE(Fields(objects["Boss"], "BossHelicopter")["aiDestroyed"].as<bool>());
@@ -104,6 +109,10 @@ TEST(StreetLevel, StartsWithTheGunLabelShownAndTheHeroAflame) {
     EXPECT_TRUE(objects["HUD/Indicators/DroneAmmo"]["activeInHierarchy"].as<bool>()) << "and the drone's";
     EXPECT_EQ(Fields(objects["HUD/Indicators/DroneAmmo/Text"], "Text")["text"].as<std::string>(), "8 / 8");
     EXPECT_TRUE(objects["HUD/Controls/Touch/Fire"]["active"].as<bool>()) << "the touch FIRE button is on offer";
+    // Far from the charge: the blast button shows, locked and still.
+    ASSERT_TRUE(objects.count("HUD/Controls/Blast"));
+    EXPECT_TRUE(objects["HUD/Controls/Blast"]["activeInHierarchy"].as<bool>());
+    EXPECT_EQ(Fields(objects["HUD/Controls/Blast"], "Image")["sprite"].as<std::string>(), "hud/blast_locked");
     // The drone rides at the hero's right shoulder, facing the camera's aim point.
     const YAML::Node hero = objects["Player"]["position"], drone = objects["Mission4/Drone/Gun"]["position"];
     EXPECT_NEAR(drone[1].as<float>() - hero[1].as<float>(), 1.95f, 0.05f);
