@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -19,6 +21,7 @@
 #include "game/enemies/EnemyAiTutorial.h"
 #include "game/enemies/RobotHealthScript.h"
 #include "game/missions/BombTrigger.h"
+#include "game/player/RagDoll.h"
 
 namespace game {
 
@@ -41,6 +44,16 @@ void CombatBot::Release() {
         Input::SetVirtualButton("Run", false);
     }
     holding_ = false;
+}
+
+void CombatBot::WatchWrecks(Engine& engine) {
+    for (RagDoll* r : engine.FindObjectsOfType<RagDoll>()) {
+        auto* anim = r->GetComponent<Animator>();
+        if (!anim || anim->enabled() || r->transform()->up().y > 0.5f) continue;  // standing, or still held
+        if (std::any_of(toppled_.begin(), toppled_.end(), [&](const Ref<GameObject>& w) { return w.get() == r->gameObject(); })) continue;
+        toppled_.emplace_back(r->gameObject());
+        Log::Info("Autoplay: '" + r->transform()->Path() + "' went limp and toppled");
+    }
 }
 
 void CombatBot::WatchKnockUps(GameObject* root) {
@@ -94,6 +107,7 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     }
     if (!root || !hero) return false;
     WatchKnockUps(root);
+    WatchWrecks(*hero->gameObject()->engine());
     const Vec3 at = hero->position();
     Component* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Engine;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -38,6 +39,8 @@ private:
     std::vector<engine::Ref<engine::GameObject>> lifted_;  // robots knocked out of navigation, not yet landed
     void WatchKnockUps(engine::GameObject* missionRoot);  // logs each robot lifted and each landed again
     bool PressBlast(engine::GameObject* missionRoot);     // clicks a lit blast button; true when it did
+    std::vector<engine::Ref<engine::GameObject>> toppled_;  // limp bodies already reported
+    void WatchWrecks(engine::Engine& engine);             // logs each limp body (RagDoll) once it has toppled
 };
 
 }  // namespace game

@@ -72,6 +72,9 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_TRUE(objects.count("DroneBolt(Clone)")) << "from the drone's pool";
     EXPECT_FALSE(objects.count("FireBall(Clone)")) << "the hero threw no fire ball of his own";
     EXPECT_NE(Fields(objects["HUD/Indicators/DroneAmmo/Text"], "Text")["text"].as<std::string>(), "8 / 8");
+    // Each robot soldier left a wreck that went limp and toppled, and was cleared away.
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: 'RobotWreck(Clone)' went limp and toppled\n"), 3u) << run.out;
+    EXPECT_FALSE(objects.count("RobotWreck(Clone)"));
     // Near the charge by the robot car's beat the blast button lit up, and one press blew it.
     EXPECT_EQ(Count(run.out, "[info] Autoplay: blast 'Mission4/Barricade/Charge'\n"), 1u) << run.out;
     EXPECT_FALSE(objects.count("Mission4/Barricade/Charge/Blast")) << "the blast burst and removed itself";
