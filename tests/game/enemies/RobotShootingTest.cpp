@@ -128,6 +128,21 @@ TEST_F(RobotGun, TheFireKeyFiresOneBurstThroughTheFireAnimationAndOnlyItsFirstSh
     EXPECT_EQ(gun->bulletsLeft, 0);
 }
 
+TEST_F(RobotGun, TheLabelCountsWholeBurstsLeftOfWholeBurstsAMagazine) {
+    Load();
+    struct Case {
+        int perTap, left, size;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, 8, 8, "8 / 8"}, Case{3, 10, 12, "3 / 4"}, Case{3, 2, 12, "0 / 4"}, Case{4, 7, 10, "1 / 2"}, Case{0, 5, 5, "0 / 0"}}) {
+        gun->bulletsPerTap = c.perTap;
+        gun->bulletsLeft = c.left;
+        gun->magazineSize = c.size;
+        engine.Frame(kFrame);
+        EXPECT_EQ(engine.Find("Canvas/Ammo")->GetComponent<ui::Text>()->text, c.text) << c.perTap << " a tap, " << c.left << " of " << c.size;
+    }
+}
+
 TEST_F(RobotGun, RReloadsOnlyANotFullMagazineNotAlreadyReloadingAndAnEmptyOneReloadsOnFire) {
     Load();
     Tap(KeyCode::R);
