@@ -24,11 +24,11 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kChargeFrame = 1.0f / 60;
 
 // The detonator (where the hero is) starts 20 m from the charge; a robot stands 4 m from it and
 // another 9 m away, beyond the 6 m blast.
-const char* kScene = R"(objects:
+const char* kChargeScene = R"(objects:
   - name: Detonator
     position: [0, 0, -20]
     components:
@@ -81,13 +81,13 @@ protected:
         InstallPhysics(engine);
         InstallAnimation(engine);
         ui::InstallUI(engine);
-        Content::LoadSceneFromString(engine, kScene, "Gameplay", "charge.yaml");
-        engine.Frame(kFrame);
+        Content::LoadSceneFromString(engine, kChargeScene, "Gameplay", "charge.yaml");
+        engine.Frame(kChargeFrame);
         bomb = engine.Find("Detonator")->GetComponent<BombTrigger>();
         button = engine.Find("Canvas/Blast");
     }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < int(s / kChargeFrame + 0.5f); ++i) engine.Frame(kChargeFrame);
     }
     float Health(const char* name) { return engine.Find(name)->GetComponent<RobotHealthScript>()->totalHealth; }
     // A press as the UI makes it: only on a shown button.
@@ -111,7 +111,7 @@ TEST_F(ChargeBlast, TheButtonIsLockedOutOfRangeLitAndPulsingInRangeAndOnePressBl
     EXPECT_FLOAT_EQ(Health("Near"), 100) << "nothing blows from afar";
 
     engine.Find("Detonator")->transform()->setPosition(Vec3(0, 0, -7));
-    engine.Frame(kFrame);
+    engine.Frame(kChargeFrame);
     EXPECT_EQ(image->sprite, bomb->CanBlastImage);
     EXPECT_TRUE(button->GetComponent<Animator>()->enabled());
     Seconds(0.15f);

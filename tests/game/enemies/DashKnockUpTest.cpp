@@ -34,11 +34,11 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kKnockUpFrame = 1.0f / 60;
 
 // The hero faces +z with a robot 2 m ahead (wired as the robot prefab: every hit restores it a
 // second later) and a crate 3 m to its side that takes no ability hits; both within the 4 m impact.
-const char* kScene = R"(objects:
+const char* kKnockUpScene = R"(objects:
   - name: Managers
     components:
       - type: GameManager
@@ -109,8 +109,8 @@ protected:
         NavMeshBuildSettings s;
         s.tileSize = 64;
         ASSERT_TRUE(NavMesh::Bake(floor, s).ok);
-        Content::LoadSceneFromString(engine, kScene, "Gameplay", "knockup.yaml");
-        engine.Frame(kFrame);
+        Content::LoadSceneFromString(engine, kKnockUpScene, "Gameplay", "knockup.yaml");
+        engine.Frame(kKnockUpFrame);
         ability = engine.Find("Hero")->GetComponent<AbilityTest>();
         robot = engine.Find("Robot")->GetComponent<EnemyAiTutorial>();
         body = engine.Find("Robot")->GetComponent<Rigidbody>();
@@ -118,7 +118,7 @@ protected:
     }
     void TearDown() override { Time::setTimeScale(1); }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < int(s / kKnockUpFrame + 0.5f); ++i) engine.Frame(kKnockUpFrame);
     }
     float Height() const { return robot->transform()->position().y; }
     Engine engine;
@@ -149,7 +149,7 @@ TEST_F(DashKnockUp, ARobotIsLiftedOutOfNavigationFallsAndWalksAgainOnlyOnceLande
     float lowest = Height();
     bool back = false;
     for (int i = 0; i < 180 && !back; ++i) {
-        engine.Frame(kFrame);
+        engine.Frame(kKnockUpFrame);
         lowest = std::min(lowest, Height());
         back = agent->enabled();
         if (back) EXPECT_LT(Height(), 0.35f) << "the agent came back in the air, frame " << i;

@@ -27,10 +27,10 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kRobotGunFrame = 1.0f / 60;
 
 // The gun floats 10 m up facing +z over nothing; its shooter is a 1 kg floating body beside it.
-const char* kScene = R"(objects:
+const char* kRobotGunScene = R"(objects:
   - name: Templates
     active: false
     children:
@@ -85,23 +85,23 @@ protected:
         ui::InstallUI(engine);
     }
     void Load(const std::string& extra = "") {
-        Content::LoadSceneFromString(engine, std::string(kScene) + extra, "Gun", "gun.yaml");
-        engine.Frame(kFrame);
+        Content::LoadSceneFromString(engine, std::string(kRobotGunScene) + extra, "Gun", "gun.yaml");
+        engine.Frame(kRobotGunFrame);
         gun = engine.Find("Gun")->GetComponent<RobotShooting>();
         ASSERT_TRUE(gun);
     }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < int(s / kRobotGunFrame + 0.5f); ++i) engine.Frame(kRobotGunFrame);
     }
     void Tap(KeyCode key) {
         Input::FeedKey(key, true);
-        engine.Frame(kFrame);
+        engine.Frame(kRobotGunFrame);
         Input::FeedKey(key, false);
-        engine.Frame(kFrame);
+        engine.Frame(kRobotGunFrame);
     }
     void Click() {
         Input::FeedMouseButton(2, true);
-        engine.Frame(kFrame);
+        engine.Frame(kRobotGunFrame);
         Input::FeedMouseButton(2, false);
     }
     Engine engine;
@@ -138,7 +138,7 @@ TEST_F(RobotGun, TheLabelCountsWholeBurstsLeftOfWholeBurstsAMagazine) {
         gun->bulletsPerTap = c.perTap;
         gun->bulletsLeft = c.left;
         gun->magazineSize = c.size;
-        engine.Frame(kFrame);
+        engine.Frame(kRobotGunFrame);
         EXPECT_EQ(engine.Find("Canvas/Ammo")->GetComponent<ui::Text>()->text, c.text) << c.perTap << " a tap, " << c.left << " of " << c.size;
     }
 }
@@ -187,7 +187,7 @@ TEST_F(RobotGun, ShotsGoWhereTheGunFacesWithinTheSpreadOr75MetresOnWhenNothingIs
     for (int i = 0; i < 40; ++i) {
         gun->readyToShoot = gun->allowInvoke = true;
         gun->Shoot();
-        engine.Frame(kFrame);
+        engine.Frame(kRobotGunFrame);
     }
     ASSERT_EQ(engine.FindObjectsOfType<PooledObject>().size(), 40u);
     for (PooledObject* copy : engine.FindObjectsOfType<PooledObject>()) {
@@ -234,11 +234,11 @@ TEST_F(RobotGun, BadSetUpsAreOneLineEach) {
         InstallInput(fresh);
         LogCapture log;
         Content::LoadSceneFromString(fresh, base + "  - name: Gun\n    components: [" + c.gun + "]\n", "Bad", "bad.yaml");
-        fresh.Frame(kFrame);
+        fresh.Frame(kRobotGunFrame);
         Input::FeedMouseButton(2, true);
-        fresh.Frame(kFrame);
+        fresh.Frame(kRobotGunFrame);
         Input::FeedMouseButton(2, false);
-        fresh.Frame(kFrame);
+        fresh.Frame(kRobotGunFrame);
         const auto errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.what;
         EXPECT_NE(errors[0].find(c.line), std::string::npos) << c.what << ": " << errors[0];

@@ -23,10 +23,10 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kWreckFrame = 1.0f / 60;
 
 // A robot on a floor with its death effect the wreck template, spawned by its death's event list.
-const char* kScene = R"(objects:
+const char* kWreckScene = R"(objects:
   - name: Floor
     position: [0, -0.5, 0]
     components:
@@ -67,10 +67,10 @@ TEST(RobotWreck, ADestroyedRobotLeavesAWreckThatSagsThenGoesLimpAndTopples) {
     InstallAnimation(engine);
     InstallNavigation(engine);
     Random::Seed(3);
-    Content::LoadSceneFromString(engine, kScene, "Gameplay", "wreck.yaml");
-    engine.Frame(kFrame);
+    Content::LoadSceneFromString(engine, kWreckScene, "Gameplay", "wreck.yaml");
+    engine.Frame(kWreckFrame);
     engine.Find("Robot")->GetComponent<EnemyAiTutorial>()->IDamage();
-    engine.Frame(kFrame);
+    engine.Frame(kWreckFrame);
     GameObject* wreck = engine.Find("Wreck(Clone)");
     ASSERT_TRUE(wreck) << "the death effect is the wreck";
     auto* rag = wreck->GetComponent<RagDoll>();
@@ -78,14 +78,14 @@ TEST(RobotWreck, ADestroyedRobotLeavesAWreckThatSagsThenGoesLimpAndTopples) {
     const float upright = 0.95f;  // cosine of the lean that still counts as standing
     int frames = 0;
     while (anim->enabled() && frames++ < 300) {
-        engine.Frame(kFrame);
+        engine.Frame(kWreckFrame);
         if (!anim->enabled()) break;
         EXPECT_GT(wreck->transform()->up().y, std::cos(glm::radians(26.0f))) << "held by its animation, frame " << frames;
     }
     ASSERT_FALSE(anim->enabled()) << "limp within 4 s";
     EXPECT_GE(rag->counter, 1.0f);
     EXPECT_LT(wreck->transform()->up().y, upright) << "sagging as it goes limp";
-    for (int i = 0; i < 90; ++i) engine.Frame(kFrame);
+    for (int i = 0; i < 90; ++i) engine.Frame(kWreckFrame);
     EXPECT_LT(wreck->transform()->up().y, 0.5f) << "its physics toppled it";
     EXPECT_GT(wreck->transform()->position().y, -0.2f) << "onto the floor, not through it";
 }
