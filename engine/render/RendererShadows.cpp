@@ -469,8 +469,9 @@ void Renderer::Impl::DrawShadows(const DrawList& l, const std::vector<PlacedRend
     ComputeShadowMatrix(l);
     shadowsDrawn = true;
     if (!shadowValid) return;
-    lightChangedFrames = lightViewProj == previousLightViewProj ? 0 : lightChangedFrames + 1;
+    lightChangedFrames = !lightSeen || lightViewProj == previousLightViewProj ? 0 : lightChangedFrames + 1;
     previousLightViewProj = lightViewProj;
+    lightSeen = true;
     MarkMovingCasters(casters);
     if (lightChangedFrames >= 2) {
         Timed(stats.shadowPassMs, [&] {

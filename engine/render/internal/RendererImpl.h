@@ -76,7 +76,8 @@ struct Renderer::Impl {
     GLuint layerFbo = 0, layerDepth = 0;
     Mat4 lightViewProj{1.0f};
     Mat4 lightView{1.0f};
-    Mat4 previousLightViewProj{0.0f};
+    Mat4 previousLightViewProj{1.0f};
+    bool lightSeen = false;  // previousLightViewProj holds an earlier frame's
     int lightChangedFrames = 0;  // frames in a row whose light matrix differed from the last one's
     Vec3 lightDirection{0, -1, 0};  // the way the light travels, unit length
     float shadowTexel = 1;  // metres per shadow-map texel

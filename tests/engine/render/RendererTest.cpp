@@ -315,6 +315,30 @@ TEST_F(OffscreenRender, AMovingCasterRedrawsOnlyItselfOverTheKeptLayerOfStillCas
     EXPECT_EQ(CompareImages(walking, renderer->Capture(), 0).maxChannelDelta, 0);
 }
 
+// Under a sun that turns frame after frame the kept layer would be redrawn every frame, so every
+// caster goes straight into the map; once the sun stops the layer is drawn again, showing the same.
+TEST_F(OffscreenRender, ATurningSunDrawsStraightIntoTheMapAndTheLayerComesBackWhenItStops) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    engine->Frame(1.0f / 60);
+    for (float turn : {1.0f, 2.0f, 3.0f}) {
+        sun->transform()->setEulerAngles({45 + turn, 180, 0});
+        engine->Frame(1.0f / 60);
+        EXPECT_EQ(renderer->stats().shadowMapDraws, 1) << turn;
+        EXPECT_EQ(renderer->stats().shadowLayerDraws, turn == 1.0f ? 1 : 0) << turn;
+    }
+    Image turning = renderer->Capture();
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowLayerDraws, 1);
+    EXPECT_EQ(CompareImages(turning, renderer->Capture(), 0).maxChannelDelta, 0);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowMapDraws, 0);
+}
+
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
     REQUIRE_GL();
     Load(kCameraOnly);
