@@ -44,7 +44,7 @@ std::string Hint(std::map<std::string, YAML::Node>& objects) {
 // Riding, he is its child, rising with it, and the brain shows the ride camera aimed at him,
 // updated after each frame and blended in over a second (the opening shot had left it on cuts);
 // stepping off onto the roof he is a root object again, the brain back on physics steps, and the
-// goal pulls the window cleaner up beside it.
+// goal pulls the window cleaner up beside it, and his calls for help stop.
 TEST(RooftopLevel, TheGondolaCarriesTheHeroUpUnderItsOwnShotAndTheRoofSavesTheWindowCleaner) {
     RunResult before, riding, after;
     auto waiting = RunLevel1("gondola-wait", "--frames 900 --input " + kInput + "/rooftop_gondola.txt", before);
@@ -58,6 +58,9 @@ TEST(RooftopLevel, TheGondolaCarriesTheHeroUpUnderItsOwnShotAndTheRoofSavesTheWi
     ASSERT_TRUE(waiting.count("Player")) << "15 s in, the hero waits on the pavement";
     EXPECT_EQ(Fields(waiting["Main Camera"], "CameraBrain")["defaultBlend"]["style"].as<std::string>(), "Cut");
     EXPECT_FALSE(waiting["Mission1/RideCam"]["active"].as<bool>());
+    const YAML::Node calls = Fields(waiting["Mission1/Cleaner"], "AudioSource");
+    EXPECT_EQ(calls["clip"].as<std::string>(), "voice_cleaner_help");
+    EXPECT_GT(calls["time"].as<float>(), 0.0f) << "the window cleaner calls for help while he hangs";
 
     // 33 s in: 4 m up the wall.
     ASSERT_TRUE(ride.count("Mission1/Gondola/Player")) << "the hero rides as the gondola's child";
@@ -85,6 +88,7 @@ TEST(RooftopLevel, TheGondolaCarriesTheHeroUpUnderItsOwnShotAndTheRoofSavesTheWi
     EXPECT_TRUE(roof["Panels/Complete"]["active"].as<bool>()) << after.out;
     EXPECT_LT(Distance(Position(roof["Mission1/Cleaner"]), Position(roof["Mission1/Goal/Safe"])), 0.01f) << "pulled up onto the roof";
     EXPECT_FALSE(roof["Mission1/Fall"]["active"].as<bool>());
+    EXPECT_FLOAT_EQ(Fields(roof["Mission1/Cleaner"], "AudioSource")["time"].as<float>(), 0.0f) << "and stops calling";
 }
 
 // Left alone, the clock runs out 45 s after the opening shot: the window cleaner lets go, the
