@@ -40,11 +40,12 @@ std::string Hint(std::map<std::string, YAML::Node>& objects) {
     return Fields(objects["HUD/Indicators/HintPanel/Text"], "Text")["text"].as<std::string>();
 }
 
-// The hero walks into the gondola as it comes down (tests/scenarios/input/rooftop_gondola.txt).
+// The hero steps into the gondola as it comes back along the pavement
+// (tests/scenarios/input/rooftop_gondola.txt).
 // Riding, he is its child, rising with it, and the brain shows the ride camera aimed at him,
 // updated after each frame and blended in over a second (the opening shot had left it on cuts);
-// stepping off onto the roof he is a root object again, the brain back on physics steps, and the
-// goal pulls the window cleaner up beside it, and his calls for help stop.
+// stepping off onto the roof he is a root object again and the brain back on physics steps; the
+// goal pulls the window cleaner up beside it and his calls for help stop.
 TEST(RooftopLevel, TheGondolaCarriesTheHeroUpUnderItsOwnShotAndTheRoofSavesTheWindowCleaner) {
     RunResult before, riding, after;
     auto waiting = RunLevel1("gondola-wait", "--frames 900 --input " + kInput + "/rooftop_gondola.txt", before);
