@@ -23,8 +23,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 
 struct Vec {
@@ -37,12 +35,6 @@ Vec Position(const YAML::Node& object) {
 Vec Forward(const YAML::Node& object) {
     auto f = object["forward"];
     return {f[0].as<float>(), f[1].as<float>(), f[2].as<float>()};
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // Runs level 0 straight from the gameplay scene and returns the dump's gameplay objects.

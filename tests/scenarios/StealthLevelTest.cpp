@@ -15,8 +15,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 std::map<std::string, YAML::Node> RunLevel2(const std::string& name, const std::string& args, RunResult& run) {
     const std::string dir = TempDir(name);
