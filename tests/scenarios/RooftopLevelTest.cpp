@@ -12,12 +12,10 @@
 
 #include <yaml-cpp/yaml.h>
 
-namespace {
+// A named namespace: the scenario tests compile in batches, and other files have a Vec too.
+namespace rooftop {
 
 using namespace scenario;
-
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 std::map<std::string, YAML::Node> RunLevel1(const std::string& name, const std::string& args, RunResult& run) {
     const std::string dir = TempDir(name);
@@ -117,4 +115,4 @@ TEST(RooftopLevel, OutOfTimeTheWindowCleanerLetsGoAndHisFallFailsTheLevel) {
     EXPECT_FALSE(fallen["Panels/Complete"]["active"].as<bool>());
 }
 
-}  // namespace
+}  // namespace rooftop
