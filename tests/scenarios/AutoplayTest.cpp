@@ -140,6 +140,15 @@ TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
     EXPECT_EQ(later.out.find("[error]"), std::string::npos) << later.out;
 }
 
+// The DASH button's key presses it as the click does.
+TEST(TutorialLevel, TheDashKeyDashesAsTheButtonDoes) {
+    RunResult run;
+    auto objects = RunLevel("dummy-key", "--set-pref Activity=0 --frames 360 --input " + kInput + "/tutorial_dash_key.txt", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(Count(run.out, "[info] Dummy took Damage\n"), 1u) << run.out;
+    EXPECT_TRUE(objects["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the dash offered its combo";
+}
+
 // The planters are modelled without colliders; the level gives them theirs as it wakes.
 TEST(TutorialLevel, ThePlantersGetMeshCollidersOfTheirOwnShapeAtWaking) {
     RunResult run;
