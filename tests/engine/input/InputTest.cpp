@@ -290,8 +290,8 @@ TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
     EXPECT_THAT(log.Lines(),
                 ::testing::ElementsAre(
                     "[warning] Input: unknown axis 'Horizonal' (known axes: Horizontal, Vertical, Mouse X, Mouse Y)",
-                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)",
-                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"));
+                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Ability, Use, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)",
+                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Ability, Use, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"));
 }
 
 TEST_F(InputTest, TouchesGoFromBeganThroughMovedAndStationaryToEndedThenVanish) {
