@@ -270,6 +270,75 @@ TEST_F(OffscreenRender, AStillSceneKeepsItsShadowMapAndAMovedCasterRedrawsItOnce
     EXPECT_EQ(draws(), 0);
 }
 
+// A walking caster is drawn over a kept copy of the still ones: while it moves each frame redraws
+// only its own shadow (the old one wiped by the copy), a small step of the camera keeps the whole
+// map, and once it has stood still for a while it joins the still layer again, the picture the
+// same as drawn in one go.
+TEST_F(OffscreenRender, AMovingCasterRedrawsOnlyItselfOverTheKeptLayerOfStillCasters) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-2, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    GameObject* walker = AddShape(*engine, PrimitiveType::Box, {1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    struct Drawn {
+        int layer, map, calls;
+        long long triangles;
+    };
+    auto frame = [&] {
+        engine->Frame(1.0f / 60);
+        const FrameStats& s = renderer->stats();
+        return Drawn{s.shadowLayerDraws, s.shadowMapDraws, s.shadowDrawCalls, s.shadowTriangles};
+    };
+    EXPECT_EQ(frame().layer, 1);
+    walker->transform()->setPosition({1.5f, -1.1f, 10});
+    EXPECT_EQ(frame().layer, 1);  // it left the still layer
+    for (float x : {2.0f, 2.5f, 3.0f}) {
+        walker->transform()->setPosition({x, -1.1f, 10});
+        Drawn d = frame();
+        EXPECT_EQ(d.layer, 0) << x;
+        EXPECT_EQ(d.map, 1) << x;
+        EXPECT_EQ(d.calls, 1) << x;
+        EXPECT_EQ(d.triangles, SunFacingTriangles(PrimitiveType::Box, 0, walker, sun)) << x;
+    }
+    Image walking = renderer->Capture();
+    Camera::main()->transform()->setPosition({0.02f, 0, 0.02f});
+    Drawn stepped = frame();
+    EXPECT_EQ(stepped.map, 0);
+    EXPECT_EQ(stepped.calls, 0);
+    Camera::main()->transform()->setPosition({0, 0, 0});
+    int layerDraws = 0;
+    for (int i = 0; i < 40; ++i) layerDraws += frame().layer;
+    EXPECT_EQ(layerDraws, 1);  // settled: drawn into the layer once
+    EXPECT_EQ(frame().map, 0);
+    EXPECT_EQ(CompareImages(walking, renderer->Capture(), 0).maxChannelDelta, 0);
+}
+
+// Under a sun that turns frame after frame the kept layer would be redrawn every frame, so every
+// caster goes straight into the map; once the sun stops the layer is drawn again, showing the same.
+TEST_F(OffscreenRender, ATurningSunDrawsStraightIntoTheMapAndTheLayerComesBackWhenItStops) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    engine->Frame(1.0f / 60);
+    for (float turn : {1.0f, 2.0f, 3.0f}) {
+        sun->transform()->setEulerAngles({45 + turn, 180, 0});
+        engine->Frame(1.0f / 60);
+        EXPECT_EQ(renderer->stats().shadowMapDraws, 1) << turn;
+        EXPECT_EQ(renderer->stats().shadowLayerDraws, turn == 1.0f ? 1 : 0) << turn;
+    }
+    Image turning = renderer->Capture();
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowLayerDraws, 1);
+    EXPECT_EQ(CompareImages(turning, renderer->Capture(), 0).maxChannelDelta, 0);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowMapDraws, 0);
+}
+
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
     REQUIRE_GL();
     Load(kCameraOnly);
