@@ -6,8 +6,10 @@
 //    post-processing), against a minimal instanced draw of the same meshes (no light, shadows,
 //    fog or look: not the same work, the least any frame of these meshes costs), the two
 //    interleaved frame by frame on one renderer (A B A B). The still city keeps its shadow map
-//    after the first frame; BM_City_FullFrameSunTurning redraws it every frame, as a city under
-//    a moving sun or a walking crowd would.
+//    after the first frame; BM_City_FullFrameHeroWalking is gameplay's frame: the hero walks and
+//    the camera follows, so the hero's shadow is drawn over the kept layer of still casters every
+//    frame (and the layer redrawn when the camera crosses into the next cell of the light's
+//    grid); BM_City_FullFrameSunTurning redraws every caster every frame, as under a moving sun.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -175,7 +177,8 @@ void BuildCity(Rig& rig) {
     }
 }
 
-void CityCamera(Rig& rig) { rig.Camera({0, 6, -22}, {14, 0, 0}); }
+constexpr Vec3 kCityCamera{0, 6, -22};
+void CityCamera(Rig& rig) { rig.Camera(kCityCamera, {14, 0, 0}); }
 
 // The full frame's sun, fog and city.
 void LitCity(Rig& rig, bool shadows = true, bool fog = true) {
@@ -200,13 +203,19 @@ DrawList MinimalList(Rig& rig) {
     return prepared;
 }
 
-void CityAgainstFloor(benchmark::State& state, bool turnSun) {
+enum class CityMotion { Still, HeroWalking, SunTurning };
+
+void CityAgainstFloor(benchmark::State& state, CityMotion motion) {
     Rig rig(1280, 720, 1024);
     if (!rig.renderer) return state.SkipWithError("no offscreen GL context");
     LitCity(rig);
     Transform* sun = rig.engine->Find("Sun")->transform();
+    Transform* hero = rig.engine->Find("Character")->transform();
+    Transform* camera = rig.engine->Find("Camera")->transform();
+    const Vec3 heroStart = hero->position();
+    const bool turnSun = motion == CityMotion::SunTurning;
     const DrawList prepared = MinimalList(rig);
-    long frame = 0, mapDraws = 0;
+    long frame = 0, mapDraws = 0, layerDraws = 0;
     double cpuStart = ProcessCpuMs();
     bench::Interleaved(
         state, 1, "ms_per_frame", 1e6,
@@ -218,15 +227,24 @@ void CityAgainstFloor(benchmark::State& state, bool turnSun) {
         },
         [&] {
             if (turnSun) sun->setEulerAngles({50, -30 + float(frame % 2) * 0.5f, 0});
+            if (motion == CityMotion::HeroWalking) {
+                // 5 m/s at 60 fps, 12 m along the street and back, the camera keeping its offset.
+                float walked = float(frame % 288) * (5.0f / 60.0f);
+                Vec3 step(walked < 12.0f ? walked : 24.0f - walked, 0, 0);
+                hero->setPosition(heroStart + step);
+                camera->setPosition(kCityCamera + step);
+            }
             rig.renderer->RenderFrame(true);
             rig.renderer->Finish();
             mapDraws += rig.renderer->stats().shadowMapDraws;
+            layerDraws += rig.renderer->stats().shadowLayerDraws;
             ++frame;
         });
     const double frames = double(std::max(1L, frame));
     state.counters["cpuMsAllThreadsBoth"] = (ProcessCpuMs() - cpuStart) / frames;
     state.counters["fps"] = 1e3 / std::max(1e-9, state.counters["ms_per_frame"].value);
     state.counters["shadowMapDrawsPerFrame"] = double(mapDraws) / frames;
+    state.counters["shadowLayerDrawsPerFrame"] = double(layerDraws) / frames;
     // QV_CITY_PNG=file.png keeps the picture that was timed, to check what the frame shows.
     std::string error;
     if (const char* png = std::getenv("QV_CITY_PNG"); png && !turnSun && !rig.renderer->SaveScreenshot(png, error))
@@ -236,10 +254,13 @@ void CityAgainstFloor(benchmark::State& state, bool turnSun) {
     state.counters["triangles"] = double(rig.renderer->stats().triangles);
 }
 
-void BM_City_FullFrame(benchmark::State& state) { CityAgainstFloor(state, false); }
+void BM_City_FullFrame(benchmark::State& state) { CityAgainstFloor(state, CityMotion::Still); }
 BENCHMARK(BM_City_FullFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
-void BM_City_FullFrameSunTurning(benchmark::State& state) { CityAgainstFloor(state, true); }
+void BM_City_FullFrameHeroWalking(benchmark::State& state) { CityAgainstFloor(state, CityMotion::HeroWalking); }
+BENCHMARK(BM_City_FullFrameHeroWalking)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+void BM_City_FullFrameSunTurning(benchmark::State& state) { CityAgainstFloor(state, CityMotion::SunTurning); }
 BENCHMARK(BM_City_FullFrameSunTurning)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Where the full frame's time goes: each pass timed from an idle GPU to its end (the waits

@@ -122,6 +122,7 @@ void SceneBuilder::Finish() {
 void SceneBuilder::CheckComponents() {
     auto made = std::move(made_);
     made_.clear();
+    madeAt_.clear();
     for (const Made& m : made) {
         Component* c = m.component;
         if (!c->alive()) continue;
@@ -249,16 +250,14 @@ void SceneBuilder::ApplyComponent(GameObject* go, const yaml::Node& n, bool from
                 break;
             }
     if (!c) c = go->AddComponent(*type);
-    current_ = SIZE_MAX;
-    for (size_t i = 0; i < made_.size(); ++i)
-        if (made_[i].component == c) {  // a scene's override of a prefab's component: its errors name the override
-            current_ = i;
-            made_[i].file = file_;
-            made_[i].at = n.Mark();
-        }
-    if (current_ == SIZE_MAX) {
+    if (auto found = madeAt_.find(c); found != madeAt_.end()) {  // a scene's override of a prefab's component: its errors name the override
+        current_ = found->second;
+        made_[current_].file = file_;
+        made_[current_].at = n.Mark();
+    } else {
         made_.push_back({c, file_, n.Mark(), false});
         current_ = made_.size() - 1;
+        madeAt_.emplace(c, current_);
     }
     struct Done {
         size_t& cur;
@@ -360,7 +359,10 @@ GameObject* SceneBuilder::BuildPrefabIn(Engine& engine, const std::string& name,
         b.ApplyObject(root, n, false);
         b.Resolve();
         if (into)
-            into->made_.insert(into->made_.end(), b.made_.begin(), b.made_.end());
+            for (const Made& m : b.made_) {
+                into->madeAt_.emplace(m.component, into->made_.size());
+                into->made_.push_back(m);
+            }
         else
             b.CheckComponents();
     } catch (...) {

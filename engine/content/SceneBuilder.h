@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/Yaml.h"
@@ -111,6 +112,7 @@ private:
         bool broken;  // an asset it names failed to load; its line is already logged
     };
     std::vector<Made> made_;     // every component built or overridden, in file order
+    std::unordered_map<const Component*, size_t> madeAt_;  // index in made_ of each component (loads stay linear)
     size_t current_ = SIZE_MAX;  // index in made_ of the component whose fields are being set
 };
 

@@ -57,6 +57,10 @@ std::vector<ButtonBinding> InputBindings::DefaultButtons() {
     fire.triggerAxis = GamepadAxis::TriggerRight;
     v.push_back(fire);
     v.push_back({"Reload", {KeyCode::R}, {GamepadButton::Back}});
+    // HUD buttons' twins (engine/ui ButtonShortcut): the dash, and the context button (use, blow);
+    // the left shoulder sinks only in flight, when no context button is shown.
+    v.push_back({"Ability", {KeyCode::C}, {GamepadButton::LeftStick}});
+    v.push_back({"Use", {KeyCode::G}, {GamepadButton::LeftShoulder}});
     // Menus and panels (engine/ui's navigation).
     v.push_back({"Submit", {KeyCode::Return}, {GamepadButton::A}});
     v.push_back({"Cancel", {KeyCode::Escape}, {GamepadButton::B}});

@@ -35,23 +35,7 @@ void PhysicsWorld::Impl::SyncColliders() {
     }
     moved.clear();
     if (movedColliders.empty()) movedColliders.swap(moved);  // keep the capacity
-    // A linear scan of the packed snapshots: no virtual call, no shape built, the collider's own
-    // state and material read only when they may have changed.
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const FieldSnapshot& f = fields[i];
-        if (FieldsChanged(f)) {
-            if (!f.state->dirty) Resolve(*f.state);
-            continue;
-        }
-        if (!f.customMaterial) continue;
-        ColliderState& s = *f.state;
-        if (s.dirty || !s.built) continue;
-        MaterialValues m = MaterialOf(*s.collider);
-        if (m != s.material) {
-            s.material = m;
-            materialsChanged = true;
-        }
-    }
+    ScanFields();
 }
 
 // The layer is a setter that touches the transform, so it is checked with the pose.

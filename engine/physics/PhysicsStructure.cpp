@@ -1,6 +1,7 @@
 // Where each collider belongs (static, a child of a body's compound, a trigger following a
 // body) and the Bullet objects built for it: compounds, mass properties, filters.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -127,25 +128,55 @@ void PhysicsWorld::Impl::RemoveOwnObject(ColliderState& s) {
 
 // ShapeInputsChanged without building the shape: the fields of the collider's own kind against
 // its packed snapshot.
+namespace {
+// Non-zero when a and b differ bit for bit: no branch per float (and no NaN test), where the
+// scan of every collider each step spends its time.
+uint32_t Diff(float a, float b) { return std::bit_cast<uint32_t>(a) ^ std::bit_cast<uint32_t>(b); }
+uint32_t Diff(const Vec3& a, const Vec3& b) { return Diff(a.x, b.x) | Diff(a.y, b.y) | Diff(a.z, b.z); }
+}  // namespace
+
+// The collider's designer fields against its snapshot, bit for bit (a NaN written over a NaN is
+// no change).
 bool PhysicsWorld::Impl::FieldsChanged(const FieldSnapshot& f) const {
     const Collider* c = f.collider;
-    if (c->isTrigger != f.trigger || (c->material != nullptr) != f.customMaterial) return true;
+    uint32_t changed = uint32_t(c->isTrigger != f.trigger) | uint32_t((c->material != nullptr) != f.customMaterial);
     switch (f.kind) {
         case ShapeKind::Box: {
             auto* b = static_cast<const BoxCollider*>(c);
-            return b->center != f.center || b->size != f.size;
+            return (changed | Diff(b->center, f.center) | Diff(b->size, f.size)) != 0;
         }
         case ShapeKind::Sphere: {
             auto* b = static_cast<const SphereCollider*>(c);
-            return b->center != f.center || b->radius != f.radius;
+            return (changed | Diff(b->center, f.center) | Diff(b->radius, f.radius)) != 0;
         }
         case ShapeKind::Capsule: {
             auto* b = static_cast<const CapsuleCollider*>(c);
-            return b->center != f.center || b->radius != f.radius || b->height != f.height || b->direction != f.direction;
+            return (changed | Diff(b->center, f.center) | Diff(b->radius, f.radius) | Diff(b->height, f.height) |
+                    uint32_t(b->direction != f.direction)) != 0;
         }
-        case ShapeKind::Mesh: return c->shape().version != f.version;
+        case ShapeKind::Mesh: return changed || c->shape().version != f.version;
     }
     return true;
+}
+
+// A linear scan of the packed snapshots, beside FieldsChanged so that it is inlined: no virtual
+// call, no shape built, the collider's own state and material read only when they may have changed.
+void PhysicsWorld::Impl::ScanFields() {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldSnapshot& f = fields[i];
+        if (FieldsChanged(f)) {
+            if (!f.state->dirty) Resolve(*f.state);
+            continue;
+        }
+        if (!f.customMaterial) continue;
+        ColliderState& s = *f.state;
+        if (s.dirty || !s.built) continue;
+        MaterialValues m = MaterialOf(*s.collider);
+        if (m != s.material) {
+            s.material = m;
+            materialsChanged = true;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::TakeSnapshot(const ColliderState& s) {

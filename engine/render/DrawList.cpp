@@ -208,6 +208,7 @@ void GatherRenderers(Engine& engine, std::vector<PlacedRenderer>& out) {
         p.look = looks.Of(p.material);
         p.castShadows = r->castShadows;
         p.receiveShadows = r->receiveShadows;
+        p.id = r;
         out.push_back(std::move(p));
         p = PlacedRenderer{};
     }

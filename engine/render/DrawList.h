@@ -158,6 +158,7 @@ struct PlacedRenderer {
     float radius = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    const void* id = nullptr;            // the renderer, to follow it from frame to frame; null: none
     bool casts() const { return castShadows && !look.blended(); }  // see-through surfaces cast nothing
 };
 // Every active mesh renderer of the engine's loaded scenes, in one walk.

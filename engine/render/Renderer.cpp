@@ -21,13 +21,20 @@ void Renderer::Impl::Release() {
     skinnedMeshes.Release();
     textures.Release();
     if (skinnedShadow.id) glDeleteProgram(skinnedShadow.id);
-    GLuint buffers[] = {instanceVbo, shadowInstanceVbo, unlitVbo, overlayVbo, batchVbo, batchIbo};
-    glDeleteBuffers(6, buffers);
-    GLuint vaos[] = {unlitVao, overlayVao, emptyVao, batchVao};
-    glDeleteVertexArrays(4, vaos);
+    GLuint buffers[] = {instanceVbo, unlitVbo, overlayVbo};
+    glDeleteBuffers(3, buffers);
+    GLuint vaos[] = {unlitVao, overlayVao, emptyVao};
+    glDeleteVertexArrays(3, vaos);
+    for (ShadowDraws* d : {&stillDraws, &movingDraws}) {
+        GLuint b[] = {d->vbo, d->ibo, d->instanceVbo};
+        glDeleteBuffers(3, b);
+        if (d->vao) glDeleteVertexArrays(1, &d->vao);
+    }
     FreeTargets();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (layerFbo) glDeleteFramebuffers(1, &layerFbo);
+    if (layerDepth) glDeleteRenderbuffers(1, &layerDepth);
     for (gl::Program* p : {&shadow, &shadowWorld, &unlit, &post, &overlay})
         if (p->id) glDeleteProgram(p->id);
     for (gl::Program& p : litVariants)
@@ -87,7 +94,8 @@ void Renderer::Impl::EnsureTargets(int w, int h) {
 }
 
 void Renderer::Impl::EvictDeadMeshes() {
-    shadowBatch.EvictDeadShapes();
+    stillDraws.batch.EvictDeadShapes();
+    movingDraws.batch.EvictDeadShapes();
     meshes.EvictDead();
     skinnedMeshes.EvictDead();
     textures.EvictDead();
@@ -154,7 +162,6 @@ bool Renderer::Impl::Start(const RenderOptions& o, std::string& error) {
     }
     textures.Create();
     glGenBuffers(1, &instanceVbo);
-    glGenBuffers(1, &shadowInstanceVbo);
     glGenVertexArrays(1, &emptyVao);
     glGenVertexArrays(1, &unlitVao);
     glBindVertexArray(unlitVao);

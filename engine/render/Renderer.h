@@ -20,6 +20,7 @@ struct FrameStats {
     int shadowDrawCalls = 0;
     long long shadowTriangles = 0;  // drawn into the shadow map
     int shadowMapDraws = 0;  // 1 when the shadow map was drawn this frame, 0 when the last one still held
+    int shadowLayerDraws = 0;  // 1 when the kept layer of still casters was drawn again this frame
     int instances = 0;       // mesh instances drawn in the main pass
     long long triangles = 0; // main pass
     int overlayQuads = 0;

@@ -29,6 +29,8 @@ constexpr int kShadowRectMargin = 2;
 // casters largest first: the big ones, few triangles but most of the map's texels, are filled
 // while the many small ones are still being set up.
 constexpr long long kShadowSubmitTriangles = 2000;
+// A rigid caster that has not moved for this many frames stands still again (into the kept layer).
+constexpr long kSettleFrames = 30;
 
 }  // namespace
 
@@ -49,82 +51,108 @@ bool Renderer::Impl::EnsureShadowMap() {
     glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    shadowMapClear = false;  // undefined contents
-    shadowCached = false;
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
+    // The kept layer: the same format, so that a depth blit copies it texel for texel.
+    glGenRenderbuffers(1, &layerDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, layerDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glGenFramebuffers(1, &layerFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, layerDepth);
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowMapClear = false;  // undefined contents
+    layerCached = mapFromLayer = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
 
+// The light's matrix covers a sphere round the shadowed slice of the view, the smallest one that
+// holds the slice's corners (centred on the view's axis). Its centre is snapped to a grid in the
+// light's space an eighth of the radius across, the map made that much wider: the matrix, and
+// with it the kept layer of still casters, stays the same while the camera moves within a cell.
 void Renderer::Impl::ComputeShadowMatrix(const DrawList& l) {
     shadowValid = false;
     if (!l.camera.valid || !l.light.present || !l.light.shadows || !EnsureShadowMap()) return;
     const CameraView& c = l.camera;
     float farEdge = std::min(c.farClip, l.shadowDistance);
     if (farEdge <= c.nearClip) return;
-    Mat4 slice = glm::perspective(c.fieldOfView * math::kDeg2Rad, c.aspect, c.nearClip, farEdge);
-    Mat4 inv = glm::inverse(slice * c.view);
+    Mat4 slicePerspective = glm::perspective(c.fieldOfView * math::kDeg2Rad, c.aspect, c.nearClip, farEdge);
+    Mat4 inv = glm::inverse(slicePerspective * c.view);
     Vec3 corners[8];
-    Vec3 center(0.0f);
+    Vec3 nearMid(0.0f), farMid(0.0f);
     for (int i = 0; i < 8; ++i) {
         Vec4 p = inv * Vec4(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1, 1);
         corners[i] = Vec3(p) / p.w;
-        center += corners[i] / 8.0f;
+        (i & 4 ? farMid : nearMid) += corners[i] / 4.0f;
     }
+    // On the axis from the near face's middle to the far one's, the point as far from a near
+    // corner as from a far one, kept within the slice.
+    float depth = glm::length(farMid - nearMid);
+    float nearHalf = glm::length(corners[0] - nearMid), farHalf = glm::length(corners[4] - farMid);
+    float t = std::clamp((depth * depth + farHalf * farHalf - nearHalf * nearHalf) / (2.0f * depth), 0.0f, depth);
+    Vec3 center = nearMid + (farMid - nearMid) * (t / depth);
     float radius = 0;
     for (const Vec3& p : corners) radius = std::max(radius, glm::length(p - center));
     radius = std::ceil(radius * 16.0f) / 16.0f;
     Vec3 L = l.light.direction;
     Vec3 up = std::abs(L.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAt(center - L * (radius + kShadowCasterMargin), center, up);
-    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, 2.0f * radius + kShadowCasterMargin);
+    const float cell = radius / 8.0f;
+    Mat4 turn = glm::lookAt(Vec3(0.0f), L, up);
+    Vec3 snapped = Vec3(glm::inverse(turn) * Vec4(glm::round(Vec3(turn * Vec4(center, 1.0f)) / cell) * cell, 1.0f));
+    const float half = radius + cell * 0.5f;  // the snapped sphere's box holds the slice's sphere
+    Mat4 view = glm::lookAt(snapped - L * (half + kShadowCasterMargin), snapped, up);
+    Mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, 2.0f * half + kShadowCasterMargin);
     // Snap to whole texels so the shadow edges do not crawl as the camera moves.
     Mat4 m = proj * view;
     Vec4 origin = m * Vec4(0, 0, 0, 1);
-    float half = float(shadowSize) * 0.5f;
-    Vec2 texel(origin.x * half, origin.y * half);
-    Vec2 offset = (glm::round(texel) - texel) / half;
+    float halfSize = float(shadowSize) * 0.5f;
+    Vec2 texel(origin.x * halfSize, origin.y * halfSize);
+    Vec2 offset = (glm::round(texel) - texel) / halfSize;
     proj[3][0] += offset.x;
     proj[3][1] += offset.y;
     lightViewProj = proj * view;
     lightView = view;
     lightDirection = L;
-    shadowTexel = 2.0f * radius / float(shadowSize);
-    sliceMin = Vec2(std::numeric_limits<float>::max());
-    sliceMax = Vec2(std::numeric_limits<float>::lowest());
-    sliceFar = 0;
-    Vec2 texMin = sliceMin, texMax = sliceMax;
+    shadowTexel = 2.0f * half / float(shadowSize);
+    const float reach = half + 2.0f * shadowTexel;  // the texel snap and the compare's filter
+    whole = {Vec2(-reach), Vec2(reach), 2.0f * half + kShadowCasterMargin};
+    slice = {Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest()), 0.0f};
+    Vec2 texMin = slice.min, texMax = slice.max;
     for (const Vec3& p : corners) {
         Vec3 q = Vec3(view * Vec4(p, 1.0f));
-        sliceMin = glm::min(sliceMin, Vec2(q));
-        sliceMax = glm::max(sliceMax, Vec2(q));
-        sliceFar = std::max(sliceFar, -q.z);
-        Vec2 t = (Vec2(lightViewProj * Vec4(p, 1.0f)) * 0.5f + 0.5f) * float(shadowSize);
-        texMin = glm::min(texMin, t);
-        texMax = glm::max(texMax, t);
+        slice.min = glm::min(slice.min, Vec2(q));
+        slice.max = glm::max(slice.max, Vec2(q));
+        slice.far = std::max(slice.far, -q.z);
+        Vec2 tp = (Vec2(lightViewProj * Vec4(p, 1.0f)) * 0.5f + 0.5f) * float(shadowSize);
+        texMin = glm::min(texMin, tp);
+        texMax = glm::max(texMax, tp);
     }
     // The drawn part keeps off the map's outermost texels, which stay clear.
-    auto texelAt = [&](float t) { return std::clamp(int(t), 1, shadowSize - 1); };
+    auto texelAt = [&](float v) { return std::clamp(int(v), 1, shadowSize - 1); };
     int x0 = texelAt(std::floor(texMin.x) - kShadowRectMargin), y0 = texelAt(std::floor(texMin.y) - kShadowRectMargin);
     int x1 = texelAt(std::ceil(texMax.x) + kShadowRectMargin), y1 = texelAt(std::ceil(texMax.y) + kShadowRectMargin);
     shadowScissor[0] = x0;
     shadowScissor[1] = y0;
     shadowScissor[2] = x1 - x0;
     shadowScissor[3] = y1 - y0;
+    wholeScissor[0] = wholeScissor[1] = 1;
+    wholeScissor[2] = wholeScissor[3] = shadowSize - 2;
     shadowValid = x1 > x0 && y1 > y0;
 }
 
-// Whether a caster's bounding sphere can shadow the shadowed slice of the view: across the
-// light it overlaps the slice's extent, and along the light it starts before the slice's far
-// end and ends past the light's near plane (casters above the view, up to the margin).
-bool Renderer::Impl::CastsIntoView(const PlacedRenderer& d) const {
-    Vec3 p = Vec3(lightView * Vec4(d.center, 1.0f));
-    float r = d.radius;
-    return p.x + r >= sliceMin.x && p.x - r <= sliceMax.x && p.y + r >= sliceMin.y && p.y - r <= sliceMax.y &&
-           -p.z + r >= 0 && -p.z - r <= sliceFar;
+// Whether a bounding sphere can shadow a box of the light's view: across the light it overlaps
+// the box's extent, and along the light it starts before the box's far end and ends past the
+// light's near plane (casters above the view, up to the margin).
+bool Renderer::Impl::CastsInto(const Mat4& lightView, const LightBox& box, const Vec3& center, float r) {
+    Vec3 p = Vec3(lightView * Vec4(center, 1.0f));
+    return p.x + r >= box.min.x && p.x - r <= box.max.x && p.y + r >= box.min.y && p.y - r <= box.max.y &&
+           -p.z + r >= 0 && -p.z - r <= box.far;
 }
+
+bool Renderer::Impl::CastsIntoView(const PlacedRenderer& d) const { return CastsInto(lightView, slice, d.center, d.radius); }
 
 // The caster's mesh at the detail its size in shadow-map texels needs: a shadow shows only
 // the outline, a few texels across for a person, so round shapes are drawn coarse, down to
@@ -140,13 +168,38 @@ std::shared_ptr<const Mesh> Renderer::Impl::ShadowMesh(const PlacedRenderer& d) 
     return m && !m->indices.empty() ? m : d.mesh;
 }
 
-// The shadow casters that can shadow the view, grouped by caster mesh alone (the shadow pass
-// has no materials), the groups covering the most of the map first: small shapes go into the
-// batch, copies of bigger ones into their own instance buffer (the main pass's is filled
-// while the shadow map is drawn, and refilling a buffer the rasteriser still reads would wait).
-void Renderer::Impl::PrepareShadowCasters(const std::vector<PlacedRenderer>& all) {
-    shadowRuns.clear();
-    shadowBatch.Clear();
+// Which rigid casters are moving: those whose pose changed within the last kSettleFrames frames
+// (a walker, a swinging door); the rest stand still and go into the kept layer. A caster seen for
+// the first time stands still. Renderers not followed (no id) stand still.
+void Renderer::Impl::MarkMovingCasters(const std::vector<PlacedRenderer>& casters) {
+    casterMoving.assign(casters.size(), 0);
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const PlacedRenderer& d = casters[i];
+        if (!d.id || !d.casts()) continue;
+        auto [it, added] = casterMotion.try_emplace(d.id);
+        CasterMotion& m = it->second;
+        if (added) {
+            m.model = d.model;
+            m.movedFrame = frames - kSettleFrames - 1;
+        } else if (m.model != d.model) {
+            m.model = d.model;
+            m.movedFrame = frames;
+        }
+        m.seenFrame = frames;
+        casterMoving[i] = frames - m.movedFrame <= kSettleFrames;
+    }
+    if (frames % 120 == 0)
+        std::erase_if(casterMotion, [&](const auto& e) { return e.second.seenFrame != frames; });
+}
+
+// The shadow casters that can shadow box, grouped by caster mesh alone (the shadow pass has no
+// materials), the groups covering the most of the map first: small shapes go into the batch,
+// copies of bigger ones into their own instance buffer (the main pass's is filled while the
+// shadow map is drawn, and refilling a buffer the rasteriser still reads would wait).
+void Renderer::Impl::PrepareShadowCasters(const std::vector<PlacedRenderer>& all, int which, const LightBox& box,
+                                          ShadowDraws& out) {
+    out.runs.clear();
+    out.batch.Clear();
     if (!shadowValid) return;
     struct Group {
         std::shared_ptr<const Mesh> mesh;
@@ -157,7 +210,8 @@ void Renderer::Impl::PrepareShadowCasters(const std::vector<PlacedRenderer>& all
     std::unordered_map<const Mesh*, size_t> groupOf;
     for (size_t i = 0; i < all.size(); ++i) {
         const PlacedRenderer& d = all[i];
-        if (!d.casts() || !CastsIntoView(d)) continue;
+        if (which != 0 && (which == 2) != bool(casterMoving[i])) continue;
+        if (!d.casts() || !CastsInto(lightView, box, d.center, d.radius)) continue;
         std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
         if (!mesh) continue;
         auto [it, added] = groupOf.emplace(mesh.get(), groups.size());
@@ -170,54 +224,57 @@ void Renderer::Impl::PrepareShadowCasters(const std::vector<PlacedRenderer>& all
     std::vector<float> data;
     for (Group& g : groups) {
         if (ShadowBatch::Fits(*g.mesh)) {
-            size_t start = shadowBatch.indices().size();
-            for (size_t i : g.draws) shadowBatch.Add(g.mesh, all[i].model, -lightDirection);
-            size_t added = shadowBatch.indices().size() - start;
-            if (!shadowRuns.empty() && shadowRuns.back().batched)
-                shadowRuns.back().count += added;
+            size_t start = out.batch.indices().size();
+            for (size_t i : g.draws) out.batch.Add(g.mesh, all[i].model, -lightDirection);
+            size_t added = out.batch.indices().size() - start;
+            if (!out.runs.empty() && out.runs.back().batched)
+                out.runs.back().count += added;
             else
-                shadowRuns.push_back({nullptr, start, added, true});
+                out.runs.push_back({nullptr, start, added, true});
             continue;
         }
-        shadowRuns.push_back({std::move(g.mesh), data.size() / 16, g.draws.size()});
+        out.runs.push_back({std::move(g.mesh), data.size() / 16, g.draws.size()});
         for (size_t i : g.draws) {
             const float* m = glm::value_ptr(all[i].model);
             data.insert(data.end(), m, m + 16);
         }
     }
-    UploadShadowBatch();
-    if (!data.empty())
-        gl::FillBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo, shadowInstanceCapacity, data.data(), data.size() * sizeof(float));
+    UploadShadowBatch(out);
+    if (!data.empty()) {
+        if (!out.instanceVbo) glGenBuffers(1, &out.instanceVbo);
+        gl::FillBuffer(GL_ARRAY_BUFFER, out.instanceVbo, out.instanceCapacity, data.data(), data.size() * sizeof(float));
+    }
 }
 
-void Renderer::Impl::UploadShadowBatch() {
-    if (shadowBatch.indices().empty()) return;
-    if (!batchVao) {
-        glGenVertexArrays(1, &batchVao);
-        glGenBuffers(1, &batchVbo);
-        glGenBuffers(1, &batchIbo);
-        glBindVertexArray(batchVao);
-        glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+void Renderer::Impl::UploadShadowBatch(ShadowDraws& d) {
+    if (d.batch.indices().empty()) return;
+    if (!d.vao) {
+        glGenVertexArrays(1, &d.vao);
+        glGenBuffers(1, &d.vbo);
+        glGenBuffers(1, &d.ibo);
+        glBindVertexArray(d.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.vbo);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo);
     }
-    glBindVertexArray(batchVao);
-    gl::FillBuffer(GL_ARRAY_BUFFER, batchVbo, batchVboCapacity, shadowBatch.positions().data(),
-               shadowBatch.positions().size() * sizeof(Vec3));
-    gl::FillBuffer(GL_ELEMENT_ARRAY_BUFFER, batchIbo, batchIboCapacity, shadowBatch.indices().data(),
-               shadowBatch.indices().size() * sizeof(uint32_t));
+    glBindVertexArray(d.vao);
+    gl::FillBuffer(GL_ARRAY_BUFFER, d.vbo, d.vboCapacity, d.batch.positions().data(),
+                   d.batch.positions().size() * sizeof(Vec3));
+    gl::FillBuffer(GL_ELEMENT_ARRAY_BUFFER, d.ibo, d.iboCapacity, d.batch.indices().data(),
+                   d.batch.indices().size() * sizeof(uint32_t));
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::ShadowPass(const DrawList& l) {
+// Draws the prepared casters of d (and the skinned ones when asked) into fbo within scissor.
+void Renderer::Impl::ShadowPass(const DrawList& l, ShadowDraws& d, GLuint fbo, const int scissor[4], bool skinned) {
     if (!shadowValid) return;
-    shadowMapClear = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    if (fbo == shadowFbo) shadowMapClear = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, shadowSize, shadowSize);
-    // Only the shadowed slice's part of the map is drawn.
+    // Only the part of the map asked for is drawn.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(shadowScissor[0], shadowScissor[1], shadowScissor[2], shadowScissor[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     // Back faces culled as in the main pass; the light's view has no Z flip, so outward is CCW.
@@ -235,7 +292,7 @@ void Renderer::Impl::ShadowPass(const DrawList& l) {
         if (current != &p) glUseProgram(p.id);
         current = &p;
     };
-    long long submitted = 0;
+    long long submitted = stats.shadowTriangles;
     auto drawn = [&](long long triangles) {
         ++stats.shadowDrawCalls;
         ++stats.drawCalls;
@@ -245,11 +302,11 @@ void Renderer::Impl::ShadowPass(const DrawList& l) {
             submitted = stats.shadowTriangles;
         }
     };
-    for (const ShadowRun& r : shadowRuns) {
+    for (const ShadowRun& r : d.runs) {
         if (r.batched) {
             // Split where the work is handed over, so the hand-overs keep their spacing.
             use(shadowWorld);
-            glBindVertexArray(batchVao);
+            glBindVertexArray(d.vao);
             for (size_t done = 0; done < r.count;) {
                 auto room = size_t(std::max(kShadowSubmitTriangles - (stats.shadowTriangles - submitted), 1LL)) * 3;
                 size_t n = std::min(r.count - done, room);
@@ -264,7 +321,7 @@ void Renderer::Impl::ShadowPass(const DrawList& l) {
         gl::GpuMesh& g = meshes.Upload(r.mesh);
         glBindVertexArray(g.vao);
         // Model matrices only (the normal matrices' attributes are not read here).
-        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
         constexpr GLsizei stride = 16 * sizeof(float);
         auto base = reinterpret_cast<const char*>(r.first * size_t(stride));
         for (GLuint c = 0; c < 4; ++c)
@@ -272,9 +329,14 @@ void Renderer::Impl::ShadowPass(const DrawList& l) {
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(r.count));
         drawn((long long)(g.indexCount / 3) * (long long)r.count);
     }
-    SkinnedShadows(l, submitted);
+    if (skinned) SkinnedShadows(l, submitted);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::Impl::SkinnedCasts(const SkinnedDraw& d) const {
+    return d.castShadows && !d.look.blended() && d.radius >= kMinCasterTexels * shadowTexel &&
+           CastsInto(lightView, slice, d.center, d.radius);
 }
 
 // Skinned casters after the rigid ones: one draw each with its palette, culled like them, handed
@@ -282,11 +344,7 @@ void Renderer::Impl::ShadowPass(const DrawList& l) {
 void Renderer::Impl::SkinnedShadows(const DrawList& l, long long& submitted) {
     bool bound = false;
     for (const SkinnedDraw& d : l.skinned) {
-        if (!d.castShadows || d.look.blended() || d.radius < kMinCasterTexels * shadowTexel) continue;
-        PlacedRenderer bounds;
-        bounds.center = d.center;
-        bounds.radius = d.radius;
-        if (!CastsIntoView(bounds)) continue;
+        if (!SkinnedCasts(d)) continue;
         if (!bound) {
             if (!SkinnedProgramsReady()) return;
             glUseProgram(skinnedShadow.id);
@@ -307,6 +365,46 @@ void Renderer::Impl::SkinnedShadows(const DrawList& l, long long& submitted) {
     }
 }
 
+// The texels the moving casters (rigid and skinned) can cover: in the light's orthographic view a
+// caster covers at most its bounding circle. Empty (zero size) when none casts into the view.
+void Renderer::Impl::MovingCastersRect(const DrawList& l, const std::vector<PlacedRenderer>& casters, int rect[4]) const {
+    Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    auto add = [&](const Vec3& center, float radius) {
+        Vec2 t = (Vec2(lightViewProj * Vec4(center, 1.0f)) * 0.5f + 0.5f) * float(shadowSize);
+        float r = radius / shadowTexel + float(kShadowRectMargin);
+        lo = glm::min(lo, t - r);
+        hi = glm::max(hi, t + r);
+    };
+    for (size_t i = 0; i < casters.size(); ++i)
+        if (casterMoving[i] && casters[i].casts() && CastsIntoView(casters[i]) && ShadowMesh(casters[i]))
+            add(casters[i].center, casters[i].radius);
+    for (const SkinnedDraw& d : l.skinned)
+        if (SkinnedCasts(d)) add(d.center, d.radius);
+    rect[0] = rect[1] = rect[2] = rect[3] = 0;
+    if (lo.x > hi.x) return;
+    auto texelAt = [&](float v) { return std::clamp(int(v), 1, shadowSize - 1); };
+    int x0 = texelAt(std::floor(lo.x)), y0 = texelAt(std::floor(lo.y));
+    int x1 = texelAt(std::ceil(hi.x)), y1 = texelAt(std::ceil(hi.y));
+    if (x1 <= x0 || y1 <= y0) return;
+    rect[0] = x0;
+    rect[1] = y0;
+    rect[2] = x1 - x0;
+    rect[3] = y1 - y0;
+}
+
+// Copies rect of the kept layer into the shadow map (the same texels: a plain depth copy).
+void Renderer::Impl::CopyLayer(const int rect[4]) {
+    if (rect[2] <= 0 || rect[3] <= 0) return;
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by the scissor
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, layerFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    int x1 = rect[0] + rect[2], y1 = rect[1] + rect[3];
+    glBlitFramebuffer(rect[0], rect[1], x1, y1, rect[0], rect[1], x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    shadowMapClear = false;
+}
+
 namespace {
 struct KeyHash {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -321,15 +419,32 @@ struct KeyHash {
 };
 }  // namespace
 
-// Everything the shadow map's pixels depend on, hashed: the light's matrix and the drawn part,
-// then each caster that would be drawn, with the mesh at its shadow detail and its pose.
-uint64_t Renderer::Impl::ShadowContentKey(const DrawList& l, const std::vector<PlacedRenderer>& casters) const {
+// What the kept layer's texels depend on, hashed: the light's matrix, then each still caster
+// that would be drawn into it, with the mesh at its shadow detail and its pose.
+uint64_t Renderer::Impl::StillKey(const std::vector<PlacedRenderer>& casters) const {
     KeyHash k;
     k.Value(lightViewProj);
-    k.Value(shadowScissor);
     k.Value(shadowSize);
-    for (const PlacedRenderer& d : casters) {
-        if (!d.casts() || !CastsIntoView(d)) continue;
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const PlacedRenderer& d = casters[i];
+        if (casterMoving[i] || !d.casts() || !CastsInto(lightView, whole, d.center, d.radius)) continue;
+        std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
+        if (!mesh) continue;
+        k.Value(mesh.get());
+        k.Value(mesh->version());
+        k.Value(d.model);
+    }
+    return k.h;
+}
+
+// What the moving casters drawn over the layer look like: the part of the map they cover, each
+// rigid one's mesh and pose, each skinned one's palette.
+uint64_t Renderer::Impl::MovingKey(const DrawList& l, const std::vector<PlacedRenderer>& casters, const int rect[4]) const {
+    KeyHash k;
+    k.Bytes(rect, 4 * sizeof(int));
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const PlacedRenderer& d = casters[i];
+        if (!casterMoving[i] || !d.casts() || !CastsIntoView(d)) continue;
         std::shared_ptr<const Mesh> mesh = ShadowMesh(d);
         if (!mesh) continue;
         k.Value(mesh.get());
@@ -337,7 +452,7 @@ uint64_t Renderer::Impl::ShadowContentKey(const DrawList& l, const std::vector<P
         k.Value(d.model);
     }
     for (const SkinnedDraw& d : l.skinned) {
-        if (!d.castShadows || d.look.blended() || d.radius < kMinCasterTexels * shadowTexel) continue;
+        if (!SkinnedCasts(d)) continue;
         k.Value(d.mesh.get());
         k.Value(d.mesh->version());
         if (!d.palette.empty()) k.Bytes(d.palette.data(), d.palette.size() * sizeof(Mat4));
@@ -345,21 +460,59 @@ uint64_t Renderer::Impl::ShadowContentKey(const DrawList& l, const std::vector<P
     return k.h;
 }
 
-// The shadow map for the view and light of l, drawn from the renderers that cast; a map that
-// already shows exactly this is kept (a still scene under a still camera draws it once).
+// The shadow map for the view and light of l. Under a light that holds still (and a camera that
+// stays within its cell) it is the kept layer of still casters, drawn once, with the moving
+// casters drawn over it each frame they move: the texels they covered last time are copied back
+// from the layer first. While the light's matrix changes frame after frame (a turning sun) the
+// layer would be redrawn every frame, so every caster is drawn straight into the map instead.
 void Renderer::Impl::DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters) {
     ComputeShadowMatrix(l);
     shadowsDrawn = true;
     if (!shadowValid) return;
-    const uint64_t key = ShadowContentKey(l, casters);
-    if (shadowCached && key == shadowKey) return;
+    lightChangedFrames = !lightSeen || lightViewProj == previousLightViewProj ? 0 : lightChangedFrames + 1;
+    previousLightViewProj = lightViewProj;
+    lightSeen = true;
+    MarkMovingCasters(casters);
+    if (lightChangedFrames >= 2) {
+        Timed(stats.shadowPassMs, [&] {
+            ClearShadowMap();
+            PrepareShadowCasters(casters, 0, slice, stillDraws);
+            ShadowPass(l, stillDraws, shadowFbo, shadowScissor, true);
+        });
+        layerCached = mapFromLayer = false;
+        ++stats.shadowMapDraws;
+        return;
+    }
+    const uint64_t still = StillKey(casters);
+    int rect[4];
+    MovingCastersRect(l, casters, rect);
+    const uint64_t moving = MovingKey(l, casters, rect);
+    const bool redrawLayer = !layerCached || still != layerKey;
+    if (!redrawLayer && mapFromLayer && moving == movingKey) return;
     Timed(stats.shadowPassMs, [&] {
-        ClearShadowMap();
-        PrepareShadowCasters(casters);
-        ShadowPass(l);
+        if (redrawLayer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, layerFbo);
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            PrepareShadowCasters(casters, 1, whole, stillDraws);
+            ShadowPass(l, stillDraws, layerFbo, wholeScissor, false);
+            ++stats.shadowLayerDraws;
+        }
+        if (redrawLayer || !mapFromLayer) {
+            const int all[4] = {0, 0, shadowSize, shadowSize};
+            CopyLayer(all);
+        } else {
+            CopyLayer(movingRect);
+        }
+        if (rect[2] > 0) {
+            PrepareShadowCasters(casters, 2, slice, movingDraws);
+            ShadowPass(l, movingDraws, shadowFbo, rect, true);
+        }
     });
-    shadowKey = key;
-    shadowCached = true;
+    layerKey = still;
+    layerCached = mapFromLayer = true;
+    movingKey = moving;
+    std::copy(rect, rect + 4, movingRect);
     ++stats.shadowMapDraws;
 }
 

@@ -1,14 +1,18 @@
 #include "game/bot/CombatBot.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/bot/AutoplayBot.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/AbilityTest.h"
 #include "game/combat/ProjectileShooting.h"
@@ -16,6 +20,8 @@
 #include "game/enemies/BossHelicopter.h"
 #include "game/enemies/EnemyAiTutorial.h"
 #include "game/enemies/RobotHealthScript.h"
+#include "game/missions/BombTrigger.h"
+#include "game/player/RagDoll.h"
 
 namespace game {
 
@@ -40,6 +46,45 @@ void CombatBot::Release() {
     holding_ = false;
 }
 
+void CombatBot::WatchWrecks(Engine& engine) {
+    for (RagDoll* r : engine.FindObjectsOfType<RagDoll>()) {
+        auto* anim = r->GetComponent<Animator>();
+        if (!anim || anim->enabled() || r->transform()->up().y > 0.5f) continue;  // standing, or still held
+        if (std::any_of(toppled_.begin(), toppled_.end(), [&](const Ref<GameObject>& w) { return w.get() == r->gameObject(); })) continue;
+        toppled_.emplace_back(r->gameObject());
+        Log::Info("Autoplay: '" + r->transform()->Path() + "' went limp and toppled");
+    }
+}
+
+void CombatBot::WatchKnockUps(GameObject* root) {
+    for (EnemyAiTutorial* e : root->GetComponentsInChildren<EnemyAiTutorial>()) {
+        auto was = std::find_if(lifted_.begin(), lifted_.end(), [&](const Ref<GameObject>& r) { return r.get() == e->gameObject(); });
+        if (e->isStatic && was == lifted_.end()) {
+            lifted_.emplace_back(e->gameObject());
+            Log::Info("Autoplay: '" + e->transform()->Path() + "' knocked into the air");
+        } else if (!e->isStatic && was != lifted_.end()) {
+            lifted_.erase(was);
+            Log::Info("Autoplay: '" + e->transform()->Path() + "' landed and walks again");
+        }
+    }
+}
+
+bool CombatBot::PressBlast(GameObject* root) {
+    for (BombTrigger* bomb : root->GetComponentsInChildren<BombTrigger>()) {
+        ui::Image* button = bomb->BlastButton.get();
+        if (!bomb->isActiveAndEnabled() || !bomb->canBlastNow() || !button || !button->isActiveAndEnabled()) continue;
+        auto* rect = button->GetComponent<ui::RectTransform>();
+        if (!rect || rect->layoutFrame() == 0) continue;
+        Input::FeedMouseMove(rect->screenRect().Normalized().center(), Vec2(0.0f));
+        Input::FeedMouseButton(0, true);
+        tapHeld_ = true;
+        tapWait_ = kTapInterval;
+        Log::Info("Autoplay: blast '" + bomb->Bomb->Path() + "'");
+        return true;
+    }
+    return false;
+}
+
 bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
     tapWait_ -= dt;
     // Presses last one frame.
@@ -61,6 +106,8 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
         return true;  // the release frame of the dash button
     }
     if (!root || !hero) return false;
+    WatchKnockUps(root);
+    WatchWrecks(*hero->gameObject()->engine());
     const Vec3 at = hero->position();
     Component* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
@@ -88,6 +135,7 @@ bool CombatBot::Step(GameObject* root, Transform* hero, float dt) {
 
     // A focus combo under way: stand and strike whenever the last strike has landed.
     auto* ability = hero->gameObject()->GetComponent<AbilityTest>();
+    if (tapWait_ <= 0 && !(ability && ability->focusAttackTarget) && PressBlast(root)) return true;
     if (ability && ability->focusAttackTarget) {
         Input::SetVirtualAxis("Horizontal", 0);
         Input::SetVirtualAxis("Vertical", 0);

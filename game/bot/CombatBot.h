@@ -1,8 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Engine;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -14,6 +17,7 @@ namespace game {
 // dash ready it closes to kDashRange, faces it and presses the HUD's DASH button, then strikes
 // ("ComboAttack") through the focus combo the dash starts; otherwise it faces it from within
 // kFireRange and taps the fire key (middle mouse button), reloading with R when the magazine is empty.
+// A blast button that lights up (in range of its charge) is clicked at once.
 class CombatBot {
 public:
     static constexpr float kFireRange = 11.0f;    // metres (flat) from which the hero opens fire
@@ -32,6 +36,11 @@ private:
     bool fireHeld_ = false, reloadHeld_ = false, holding_ = false, tapHeld_ = false, comboHeld_ = false;
     float tapWait_ = 0;
     engine::Ref<engine::GameObject> target_;
+    std::vector<engine::Ref<engine::GameObject>> lifted_;  // robots knocked out of navigation, not yet landed
+    void WatchKnockUps(engine::GameObject* missionRoot);  // logs each robot lifted and each landed again
+    bool PressBlast(engine::GameObject* missionRoot);     // clicks a lit blast button; true when it did
+    std::vector<engine::Ref<engine::GameObject>> toppled_;  // limp bodies already reported
+    void WatchWrecks(engine::Engine& engine);             // logs each limp body (RagDoll) once it has toppled
 };
 
 }  // namespace game

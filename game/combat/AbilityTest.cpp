@@ -113,7 +113,13 @@ void AbilityTest::Impact() {
         ui::Tweens::Move(*t, t->position() + t->up() * dashForce, kDashTime);
         IDamageable* d = ReceiverOn(t->gameObject());
         if (!d) break;  // the first enemy without a receiver ends the round
-        d->IDamage();
+        // A robot soldier must leave navigation to be lifted; a receiver without ability hits
+        // takes the same one hit as an ordinary one.
+        if (d->TakesAbilityHits()) {
+            d->IAbilityDamage();
+        } else {
+            d->IDamage();
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyAiTutorial.h"
 
+#include <cmath>
+
 #include "engine/animation/AimIK.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBodyBones.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/TypeRegistrar.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -30,6 +33,8 @@ constexpr float kArrived = 1.0f;        // metres from a walk point that count a
 constexpr float kGroundRay = 2.0f;      // metres below a walk point searched for ground
 constexpr float kRayLift = 0.5f;        // metres above the feet the ground ray starts
 constexpr float kSpineHeight = 1.2f;    // metres above the feet when the hero has no spine bone
+constexpr float kLandHeight = 0.3f;     // metres from the navmesh that count as back on it
+constexpr float kRestSpeed = 0.5f;      // m/s of fall below which a let-go body has landed
 
 }  // namespace
 
@@ -56,6 +61,11 @@ void EnemyAiTutorial::Update() {
     const Vec3 at = transform()->position();
     playerInSightRange = Physics::CheckSphere(at, sightRange, whatIsPlayer);
     playerInAttackRange = Physics::CheckSphere(at, attackRange, whatIsPlayer);
+    if (falling && Landed()) {
+        falling = false;
+        isStatic = false;
+        if (NavMeshAgent* a = agent.get()) a->setEnabled(true);
+    }
     if (aiTakingDamage || isStatic) return;
     if (!playerInSightRange && !playerInAttackRange) Patroling();
     if (playerInSightRange && !playerInAttackRange) ChasePlayer();
@@ -112,14 +122,23 @@ void EnemyAiTutorial::IDamage() {
 void EnemyAiTutorial::IAbilityDamage() {
     if (Rigidbody* body = rb.get()) body->isKinematic = true;
     isStatic = true;
+    falling = false;  // lifted again before it landed: held until the next RestoreAiToGround
     if (NavMeshAgent* a = agent.get()) a->setEnabled(false);
     IDamage();
 }
 
+// Only the body is let go here: an agent enabled in the air would put the robot straight back on
+// the navmesh below, so Update hands it back once the body has landed.
 void EnemyAiTutorial::RestoreAiToGround() {
+    if (!isStatic || aiDestroyed) return;  // on its feet already (event lists fire this on every hit)
     if (Rigidbody* body = rb.get()) body->isKinematic = false;
-    isStatic = false;
-    if (NavMeshAgent* a = agent.get()) a->setEnabled(true);
+    falling = true;
+}
+
+bool EnemyAiTutorial::Landed() const {
+    if (const Rigidbody* body = rb.get(); body && std::abs(body->velocity().y) > kRestSpeed) return false;
+    NavMeshHit hit;
+    return NavMesh::SamplePosition(transform()->position(), hit, kLandHeight);
 }
 
 Routine EnemyAiTutorial::Hit() {

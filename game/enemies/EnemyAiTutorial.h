@@ -23,8 +23,9 @@ namespace game {
 
 // A robot foot soldier: each frame it wanders (no player in sight), chases (in sight) or stands
 // and shoots (in attack range) through its navigation agent; every hit costs 20 health, and at 0
-// it dies and is removed half a second later. An ability hit knocks it out of navigation until
-// RestoreAiToGround.
+// it dies and is removed half a second later. An ability hit knocks it out of navigation (its
+// body kinematic, its agent off) until RestoreAiToGround lets the body fall; the agent takes over
+// again once the body has landed on the navmesh.
 class EnemyAiTutorial : public engine::Component, public IDamageable {
 public:
     engine::Ref<engine::NavMeshAgent> agent;        // its own agent (found on it or its children when unset)
@@ -50,6 +51,7 @@ public:
 
     // Run-time state.
     bool isStatic = false;  // knocked out of navigation by an ability hit
+    bool falling = false;   // let go by RestoreAiToGround; the agent comes back on landing
     bool walkPointSet = false;
     bool alreadyAttacked = false;
     engine::Ref<engine::Rigidbody> rb;
@@ -69,6 +71,8 @@ public:
     void RestoreAiToGround();
     void IDamage() override;
     void IAbilityDamage() override;
+    bool TakesAbilityHits() const override { return true; }
+    bool Landed() const;  // at rest within kLandHeight of the navmesh
     std::string MissingSetUp() const;
 
 private:

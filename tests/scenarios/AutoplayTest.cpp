@@ -23,8 +23,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 
 struct Vec {
@@ -37,12 +35,6 @@ Vec Position(const YAML::Node& object) {
 Vec Forward(const YAML::Node& object) {
     auto f = object["forward"];
     return {f[0].as<float>(), f[1].as<float>(), f[2].as<float>()};
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // Runs level 0 straight from the gameplay scene and returns the dump's gameplay objects.
@@ -146,6 +138,15 @@ TEST(TutorialLevel, ADashBesideThePracticeDummyBurnsItAndItIsGoneOnceBurntOut) {
     EXPECT_TRUE(settled.count("Mission0/Dummy")) << "still burning at 10 s";
     EXPECT_EQ(gone.count("Mission0/Dummy"), 0u) << "removed once burnt out (15 s, the first 2 of them slowed)";
     EXPECT_EQ(later.out.find("[error]"), std::string::npos) << later.out;
+}
+
+// The DASH button's key presses it as the click does.
+TEST(TutorialLevel, TheDashKeyDashesAsTheButtonDoes) {
+    RunResult run;
+    auto objects = RunLevel("dummy-key", "--set-pref Activity=0 --frames 360 --input " + kInput + "/tutorial_dash_key.txt", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(Count(run.out, "[info] Dummy took Damage\n"), 1u) << run.out;
+    EXPECT_TRUE(objects["HUD/Controls/FocusAttack0"]["active"].as<bool>()) << "the dash offered its combo";
 }
 
 // The planters are modelled without colliders; the level gives them theirs as it wakes.
@@ -316,7 +317,7 @@ TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
     EXPECT_LT(intro, run.out.find("press 'HUD/Dialogue/Continue'")) << "the intro, then Oren's talk";
     EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Dialogue/Continue'\n"), 5u) << "three lines, then two\n" << run.out;
     EXPECT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Controls/Action'\n"), 2u) << run.out;
-    const size_t second = run.out.find("take off towards 'Mission3/SlotB/Pickup'");
+    const size_t second = run.out.find("take off towards 'Mission3/SlotB/Pickup/Target'");
     ASSERT_NE(second, std::string::npos) << run.out;
     EXPECT_LT(run.out.find("land towards 'Mission3/DropA'"), second) << "one person at a time\n" << run.out;
     EXPECT_NE(run.out.find("[info] Autoplay: 'Mission3' complete\n"), std::string::npos) << run.out;
@@ -342,6 +343,23 @@ TEST(Autoplay, RescuesBothPeopleOfLevel3ReadingEveryDialogueLine) {
         EXPECT_GT(std::hypot(b.x - roof.x, b.z - roof.z), 10.0f) << blanket;
     }
     EXPECT_TRUE(objects["Panels/Complete"]["active"].as<bool>());
+}
+
+// Level 3 while the bot carries Élise (28.5 s in): Tomás's pick-up is still a live volume, but
+// its enter list has been swapped for the one that only says the hero's arms are full, and it is
+// out of the guide until the drop-off swaps the offer back.
+TEST(Autoplay, WhileOnePersonIsCarriedTheOtherPickUpOnlySaysTheHerosArmsAreFull) {
+    RunResult run;
+    auto objects = RunLevel("level3-carrying", "--set-pref Activity=3 --autoplay --seconds 28.5", run);
+    ASSERT_EQ(run.code, 0) << run.out;
+    ASSERT_EQ(Count(run.out, "[info] Autoplay: press 'HUD/Controls/Action'\n"), 1u) << run.out;
+    ASSERT_TRUE(objects["Mission3/DropA"]["active"].as<bool>()) << "Élise is in the hero's arms\n" << run.out;
+    EXPECT_FALSE(objects["Mission3/SlotA/Pickup"]["active"].as<bool>()) << "her own pick-up went with her";
+    EXPECT_TRUE(objects["Mission3/SlotB/Pickup"]["active"].as<bool>());
+    EXPECT_EQ(Fields(objects["Mission3/SlotB/Pickup"], "TriggerEvents")["OnEnterConditionalEvents"].as<std::string>(),
+              "Mission3/SlotB/HandsFull:ConditionalTriggerEvents");
+    EXPECT_FALSE(objects["Mission3/SlotB/Pickup/Target"]["active"].as<bool>()) << "the guide leads to the fountain";
+    EXPECT_EQ(Fields(objects["HUD/Indicators/HintPanel/Text"], "Text")["text"].as<std::string>(), "Carry Élise to the fountain");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The combat levels played by the executable: the street of robots and the gunship (level 4),
-// which the bot clears with the dash and the gun while a hero who never fires is shot down, and
+// which the bot clears with the dash, the gun and the shoulder drone while a hero who never fires is shot down, and
 // the spray challenge (level 5), which the bot wins by spraying while the marker is green.
 #include <gtest/gtest.h>
 
@@ -14,14 +14,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 RunResult Level(int level, const std::string& name, const std::string& args, std::map<std::string, YAML::Node>& objects) {
     const std::string dir = TempDir(name);
@@ -56,7 +48,30 @@ TEST(StreetLevel, TheBotShootsTheRobotsThenTheGunshipDownAndTheEnemiesLeftCountC
     EXPECT_EQ(Fields(objects["HUD/Indicators/Objective/Count"], "Text")["text"].as<std::string>(), "4 / 4");
     for (const char* robot : {"Robots/Robot1", "Robots/Robot2", "Robots/Robot3", "Vehicles/RoboCar"})
         EXPECT_FALSE(objects.count(std::string("Mission4/") + robot)) << robot << " was removed after its death";
-    EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n"), 5u + 9u) << "two hits a robot, nine for the gunship";
+    // The gun's bullets and the robots' shots say each hit; the drone's fire bolts each burst once on what they reach.
+    EXPECT_GT(Count(run.out, "[info] idamageable + rigidbody force\n") + Count(run.out, "[info] Hitinggggggg\n"), 5u + 9u)
+        << "two hits a robot, nine for the gunship";
+    // The dash lifted a robot standing by its target out of navigation; it fell and walked again.
+    const size_t lifted = run.out.find("' knocked into the air\n");
+    ASSERT_NE(lifted, std::string::npos) << run.out;
+    const size_t begin = run.out.rfind("'Mission4/Robots/", lifted);
+    const std::string robot = run.out.substr(begin, lifted + 1 - begin);
+    EXPECT_NE(run.out.find("[info] Autoplay: " + robot + " landed and walks again\n", lifted), std::string::npos) << robot << "\n" << run.out;
+    // The shoulder drone fired with the hero's gun: its fire bolts burst on robots before the gunship came.
+    const size_t bolt = run.out.find("[info] Hitinggggggg\n");
+    ASSERT_NE(bolt, std::string::npos) << "a drone bolt hit\n" << run.out;
+    EXPECT_LT(bolt, boss) << "on a robot";
+    EXPECT_TRUE(objects.count("DroneBolt(Clone)")) << "from the drone's pool";
+    EXPECT_FALSE(objects.count("FireBall(Clone)")) << "the hero threw no fire ball of his own";
+    EXPECT_NE(Fields(objects["HUD/Indicators/DroneAmmo/Text"], "Text")["text"].as<std::string>(), "8 / 8");
+    // Each robot soldier left a wreck that went limp and toppled, and was cleared away.
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: 'RobotWreck(Clone)' went limp and toppled\n"), 3u) << run.out;
+    EXPECT_FALSE(objects.count("RobotWreck(Clone)"));
+    // Near the charge by the robot car's beat the blast button lit up, and one press blew it.
+    EXPECT_EQ(Count(run.out, "[info] Autoplay: blast 'Mission4/Barricade/Charge'\n"), 1u) << run.out;
+    EXPECT_FALSE(objects.count("Mission4/Barricade/Charge/Blast")) << "the blast burst and removed itself";
+    EXPECT_FALSE(objects["Mission4/Detonator"]["active"].as<bool>());
+    EXPECT_FALSE(objects["HUD/Controls/Blast"]["active"].as<bool>());
     ASSERT_TRUE(objects.count("Mission4/BossRig/Boss") == 0 && objects.count("Boss")) << "the wreck fell loose of its rig";
     EXPECT_LT(objects["Boss/Muzzle"]["position"][1].as<float>(), 0.5f) << "and came down nose first (it hovered 1.7 m up)";
     EXPECT_TRUE(Fields(objects["Boss"], "BossHelicopter")["aiDestroyed"].as<bool>());
@@ -86,6 +101,20 @@ TEST(StreetLevel, StartsWithTheGunLabelShownAndTheHeroAflame) {
     ASSERT_TRUE(objects.count("HUD/Indicators/Ammo"));
     EXPECT_TRUE(objects["HUD/Indicators/Ammo"]["activeInHierarchy"].as<bool>());
     EXPECT_EQ(Fields(objects["HUD/Indicators/Ammo/Text"], "Text")["text"].as<std::string>(), "12 / 12");
+    EXPECT_TRUE(objects["HUD/Indicators/DroneAmmo"]["activeInHierarchy"].as<bool>()) << "and the drone's";
+    EXPECT_EQ(Fields(objects["HUD/Indicators/DroneAmmo/Text"], "Text")["text"].as<std::string>(), "8 / 8");
+    EXPECT_TRUE(objects["HUD/Controls/Touch/Fire"]["active"].as<bool>()) << "the touch FIRE button is on offer";
+    // Far from the charge: the blast button shows, locked and still.
+    ASSERT_TRUE(objects.count("HUD/Controls/Blast"));
+    EXPECT_TRUE(objects["HUD/Controls/Blast"]["activeInHierarchy"].as<bool>());
+    EXPECT_EQ(Fields(objects["HUD/Controls/Blast"], "Image")["sprite"].as<std::string>(), "hud/blast_locked");
+    // The drone rides at the hero's right shoulder, facing the camera's aim point.
+    const YAML::Node hero = objects["Player"]["position"], drone = objects["Mission4/Drone/Gun"]["position"];
+    EXPECT_NEAR(drone[1].as<float>() - hero[1].as<float>(), 1.95f, 0.05f);
+    const YAML::Node aim = objects["Main Camera/AimPoint"]["position"], facing = objects["Mission4/Drone/Gun"]["forward"];
+    const float to[3] = {aim[0].as<float>() - drone[0].as<float>(), aim[1].as<float>() - drone[1].as<float>(), aim[2].as<float>() - drone[2].as<float>()};
+    const float len = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+    EXPECT_GT((to[0] * facing[0].as<float>() + to[1] * facing[1].as<float>() + to[2] * facing[2].as<float>()) / len, 0.99f);
     EXPECT_TRUE(objects["Player/Aura"]["active"].as<bool>()) << "the flame look is on for the fight";
     EXPECT_FALSE(objects["Mission4/BossRig"]["active"].as<bool>()) << "the gunship waits for the street to be clear";
 }

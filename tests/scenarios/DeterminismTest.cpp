@@ -11,8 +11,7 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input/determinism_run.txt";
+const std::string kRunInput = kInput + "/determinism_run.txt";
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,8 +31,8 @@ std::string DumpOfRun(const std::string& name, const std::string& extra) {
 
 TEST(Determinism, OneSeedAndOneInputGiveTheSameDumpAndARecordingReplaysIt) {
     std::string rec = TempDir("recording") + "/input.txt";
-    std::string first = DumpOfRun("first", "--input " + kInput + " --record " + rec);
-    std::string second = DumpOfRun("second", "--input " + kInput);
+    std::string first = DumpOfRun("first", "--input " + kRunInput + " --record " + rec);
+    std::string second = DumpOfRun("second", "--input " + kRunInput);
     std::string replay = DumpOfRun("replay", "--input " + rec);
     ASSERT_NE(first.find("path: Player\n"), std::string::npos) << "the dump shows the level";
     EXPECT_TRUE(first == second) << "two runs with one seed differ";

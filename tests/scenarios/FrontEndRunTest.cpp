@@ -20,8 +20,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 
 std::vector<std::string> SceneNames(const YAML::Node& dump) {

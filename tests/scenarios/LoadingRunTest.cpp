@@ -12,7 +12,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
 
 YAML::Node DumpAfter(int frames) {
     const std::string dir = TempDir("loading-" + std::to_string(frames));

@@ -13,8 +13,6 @@
 using namespace scenario;
 
 namespace {
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 std::map<std::string, YAML::Node> RunLevelZero(const std::string& name, const std::string& extraInput, RunResult& run) {
     const std::string dir = TempDir(name);

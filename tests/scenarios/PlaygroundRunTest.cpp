@@ -15,8 +15,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 TEST(Playground, TheMoverWalksTheRawAxesAtItsSpeedAndFacesTheFloorUnderTheMouse) {
     struct Case {

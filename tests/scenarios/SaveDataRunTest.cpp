@@ -15,7 +15,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
 
 // The save file of a data dir, decoded; false with the reason when it cannot be read.
 bool ReadSave(const std::string& dir, game::GameData& out, std::string& error) {

@@ -15,6 +15,16 @@
 
 namespace scenario {
 
+inline const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";  // the shipped content
+inline const std::string kInput = std::string(QV_TEST_DIR) + "/input";        // recorded input scripts
+
+// How often part occurs in text, overlaps included.
+inline size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 struct RunResult {
     int code = -1;    // the exit code; -1 when it did not exit normally
     std::string out;  // stdout and stderr together

@@ -13,8 +13,6 @@
 using namespace scenario;
 
 namespace {
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 bool Active(std::map<std::string, YAML::Node>& objects, const std::string& path) {
     return objects.count(path) && objects[path]["active"].as<bool>();

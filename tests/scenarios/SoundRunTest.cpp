@@ -17,8 +17,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 constexpr int kRate = 48000;  // the mixer's output rate; the device is opened as float stereo
 
 // SDL's device thread writes silence to the file while the device is still paused just after it

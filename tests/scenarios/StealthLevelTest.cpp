@@ -1,6 +1,6 @@
 // Level 2, the stealth crossing, played by the executable: the bot times its crossing by the
 // level's route hints and reaches the marker; a hero walked into a guard's view is caught, the
-// caught cut-scene plays and the failed panel follows.
+// caught cut-scene plays and the failed panel follows; Escape skips the intro.
 #include <gtest/gtest.h>
 
 #include "ScenarioRun.h"
@@ -15,8 +15,6 @@ namespace {
 
 using namespace scenario;
 
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 std::map<std::string, YAML::Node> RunLevel2(const std::string& name, const std::string& args, RunResult& run) {
     const std::string dir = TempDir(name);
@@ -73,6 +71,24 @@ TEST(StealthLevel, AHeroWalkedIntoAGuardsViewIsCaughtAndTheMissionFails) {
     auto shot = Fields(objects["Mission2/Caught/Cameras/Shot"], "VirtualCamera");
     EXPECT_EQ(shot["follow"].as<std::string>(), "Player/Characters/FirstHero");
     EXPECT_EQ(shot["lookAt"].as<std::string>(), "Player/Characters/FirstHero");
+}
+
+// Escape (the pad's B) skips the intro as its SKIP button does, and does not pause: while the
+// intro plays its back key is above the HUD's.
+TEST(StealthLevel, EscapeDuringTheIntroSkipsItAsTheSkipButtonWouldAndDoesNotPause) {
+    RunResult watched, escaped;
+    auto playing = RunLevel2("intro-watched", "--frames 240", watched);
+    auto skipped = RunLevel2("intro-escaped", "--frames 240 --input " + kInput + "/escape_intro.txt", escaped);
+    ASSERT_EQ(watched.code, 0) << watched.out;
+    ASSERT_EQ(escaped.code, 0) << escaped.out;
+    ASSERT_TRUE(playing.count("Mission2/Intro") && skipped.count("Mission2/Intro"));
+    EXPECT_TRUE(playing["Mission2/Intro"]["active"].as<bool>()) << "4 s into the 6 s intro";
+    EXPECT_TRUE(playing["Cutscenes/Skip"]["active"].as<bool>());
+    EXPECT_FALSE(skipped["Mission2/Intro"]["active"].as<bool>()) << "skipped 2.5 s in, it ended by switching itself off";
+    EXPECT_FALSE(skipped["Cutscenes/Skip"]["active"].as<bool>());
+    EXPECT_TRUE(Fields(skipped["Player"], "ControllerInputManager")["CanControl"].as<bool>()) << "control is back";
+    EXPECT_FALSE(skipped["Panels/Pause"]["active"].as<bool>()) << "the press was the intro's, not the pause's";
+    EXPECT_EQ(escaped.out.find("[error]"), std::string::npos) << escaped.out;
 }
 
 }  // namespace

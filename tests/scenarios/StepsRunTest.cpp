@@ -11,8 +11,6 @@
 using namespace scenario;
 
 namespace {
-const std::string kShipped = std::string(QV_SOURCE_DIR) + "/content";
-const std::string kInput = std::string(QV_TEST_DIR) + "/input";
 
 std::string ClipOf(const YAML::Node& object) {
     YAML::Node clip = Fields(object, "AudioSource")["clip"];

@@ -263,6 +263,7 @@ struct PhysicsWorld::Impl {
     void SyncPose(physics_detail::ColliderState& s);
     void SyncLayer(physics_detail::ColliderState& s);
     bool FieldsChanged(const physics_detail::FieldSnapshot& f) const;
+    void ScanFields();  // every collider's designer fields against its snapshot
     void TakeSnapshot(const physics_detail::ColliderState& s);
     void SyncBodies();
     void ApplyInputs(physics_detail::BodyState& b, float dt);

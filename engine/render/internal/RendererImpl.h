@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -53,8 +54,8 @@ struct Renderer::Impl {
     int litCurrent = -1;
     gl::Program shadow, shadowWorld, unlit, post, overlay;
     gl::MeshCache meshes;
-    GLuint instanceVbo = 0, shadowInstanceVbo = 0;
-    size_t instanceCapacity = 0, shadowInstanceCapacity = 0;  // bytes
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;  // bytes
     GLuint unlitVao = 0, unlitVbo = 0;
     size_t unlitCapacity = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
@@ -70,18 +71,29 @@ struct Renderer::Impl {
     GLuint finalFbo = 0, finalColor = 0;
     int shadowSize = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
+    // The kept layer of casters that stand still: drawn only when the light's matrix or one of
+    // them changes, and copied into the shadow map under the moving casters.
+    GLuint layerFbo = 0, layerDepth = 0;
     Mat4 lightViewProj{1.0f};
     Mat4 lightView{1.0f};
+    Mat4 previousLightViewProj{1.0f};
+    bool lightSeen = false;  // previousLightViewProj holds an earlier frame's
+    int lightChangedFrames = 0;  // frames in a row whose light matrix differed from the last one's
     Vec3 lightDirection{0, -1, 0};  // the way the light travels, unit length
     float shadowTexel = 1;  // metres per shadow-map texel
-    // The shadowed slice of the view in the light's view space: its extent across the light and
-    // the depth of its farthest point, which bound where a caster's shadow can land in view.
-    Vec2 sliceMin{0.0f}, sliceMax{0.0f};
-    float sliceFar = 0;
+    // A part of the light's view space: the extent across the light and the depth of its
+    // farthest point, which bound where a caster's shadow can land in it.
+    struct LightBox {
+        Vec2 min{0.0f}, max{0.0f};
+        float far = 0;
+    };
+    LightBox slice;  // the shadowed slice of the camera's view
+    LightBox whole;  // everything the map covers (the kept layer's casters)
     // The texels of the shadow map that are drawn (x, y, width, height): the slice's extent and a
     // margin. The rest of the map, its edge texels included, stays clear (lit), so the lit
     // shader needs no test for coordinates off the drawn part.
     int shadowScissor[4] = {0, 0, 0, 0};
+    int wholeScissor[4] = {0, 0, 0, 0};  // the whole map but its edge texels
     bool shadowMapClear = false;  // nothing drawn into the shadow map since it was last cleared
     bool sceneClear = false;      // nothing drawn into the scene target since it was last cleared
     Color sceneBackground{0, 0, 0, 1};
@@ -96,11 +108,22 @@ struct Renderer::Impl {
     bool shadowsOn = true;               // SetShadows: false draws no shadow map and none is sampled
     std::vector<PlacedRenderer> renderers;  // this frame's, kept for their storage
     bool shadowValid = false;
-    // The shadow map is kept while nothing it shows changes: the light's matrix, the drawn part
-    // and every caster drawn into it (mesh, detail, pose; skinned palettes). shadowKey is the
-    // hash of those when it was last drawn; shadowCached says the map still holds that drawing.
-    uint64_t shadowKey = 0;
-    bool shadowCached = false;
+    // The shadow map is the kept layer with the moving casters drawn over it, and is kept while
+    // neither changes. layerKey hashes what the layer shows (the light's matrix, each still
+    // caster's mesh, detail and pose), movingKey the moving casters drawn over it (rigid poses,
+    // skinned palettes); mapFromLayer says the map holds that layer, movingRect the texels the
+    // moving casters were drawn in (restored from the layer before they are drawn again).
+    uint64_t layerKey = 0, movingKey = 0;
+    bool layerCached = false, mapFromLayer = false;
+    int movingRect[4] = {0, 0, 0, 0};
+    // Where each rigid caster (by renderer) was last seen and the frame it last moved: casters
+    // that moved within the last few frames are drawn over the layer instead of into it.
+    struct CasterMotion {
+        Mat4 model{1.0f};
+        long movedFrame = 0, seenFrame = 0;
+    };
+    std::unordered_map<const void*, CasterMotion> casterMotion;
+    std::vector<char> casterMoving;  // per caster of this frame
     // Copies of one caster mesh drawn in one call (first: instance slot of the first copy), or
     // a range of the batch of small casters (batched: first and count are index positions).
     struct ShadowRun {
@@ -108,10 +131,16 @@ struct Renderer::Impl {
         size_t first, count;
         bool batched = false;
     };
-    std::vector<ShadowRun> shadowRuns;
-    ShadowBatch shadowBatch;
-    GLuint batchVao = 0, batchVbo = 0, batchIbo = 0;
-    size_t batchVboCapacity = 0, batchIboCapacity = 0;  // bytes
+    // One set of casters ready to draw, with buffers of its own (the still layer's and the moving
+    // casters' are both filled in a frame that draws both, and refilling a buffer the rasteriser
+    // still reads would wait).
+    struct ShadowDraws {
+        std::vector<ShadowRun> runs;
+        ShadowBatch batch;
+        GLuint vao = 0, vbo = 0, ibo = 0, instanceVbo = 0;
+        size_t vboCapacity = 0, iboCapacity = 0, instanceCapacity = 0;  // bytes
+    };
+    ShadowDraws stillDraws, movingDraws;
     long frames = 0;
     bool passTiming = false;
 
@@ -144,14 +173,21 @@ struct Renderer::Impl {
     // the shadow pass (RendererShadows.cpp)
     bool EnsureShadowMap();
     void ComputeShadowMatrix(const DrawList& l);
+    static bool CastsInto(const Mat4& lightView, const LightBox& box, const Vec3& center, float radius);
     bool CastsIntoView(const PlacedRenderer& d) const;
     std::shared_ptr<const Mesh> ShadowMesh(const PlacedRenderer& d) const;
-    void PrepareShadowCasters(const std::vector<PlacedRenderer>& all);
-    void UploadShadowBatch();
-    void ShadowPass(const DrawList& l);
+    void MarkMovingCasters(const std::vector<PlacedRenderer>& casters);
+    // which: 0 every caster, 1 the still ones, 2 the moving ones; box: where they must cast into
+    void PrepareShadowCasters(const std::vector<PlacedRenderer>& all, int which, const LightBox& box, ShadowDraws& out);
+    static void UploadShadowBatch(ShadowDraws& d);
+    void ShadowPass(const DrawList& l, ShadowDraws& d, GLuint fbo, const int scissor[4], bool skinned);
     void SkinnedShadows(const DrawList& l, long long& submitted);
+    bool SkinnedCasts(const SkinnedDraw& d) const;
+    void MovingCastersRect(const DrawList& l, const std::vector<PlacedRenderer>& casters, int rect[4]) const;
+    void CopyLayer(const int rect[4]);
     void DrawShadows(const DrawList& l, const std::vector<PlacedRenderer>& casters);
-    uint64_t ShadowContentKey(const DrawList& l, const std::vector<PlacedRenderer>& casters) const;
+    uint64_t StillKey(const std::vector<PlacedRenderer>& casters) const;
+    uint64_t MovingKey(const DrawList& l, const std::vector<PlacedRenderer>& casters, const int rect[4]) const;
 
     // the main, unlit, post and overlay passes (RendererPasses.cpp)
     void BindInstances(size_t first);

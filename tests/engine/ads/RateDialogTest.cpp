@@ -9,7 +9,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.125f;
+constexpr float kDialogStep = 0.125f;
 
 RateDialogContent Prompt() {
     RateDialogContent c;
@@ -43,9 +43,9 @@ TEST_F(RateDialogStandIn, HeadlessItAnswersItselfWithTheConfiguredOutcome) {
     dialog.Subscribe([&](MessageState s) { outcomes.push_back(s); });
     dialog.Show(Prompt());
     EXPECT_TRUE(dialog.isShowing());
-    for (int i = 0; i < 3; ++i) engine.Frame(kStep);
+    for (int i = 0; i < 3; ++i) engine.Frame(kDialogStep);
     EXPECT_TRUE(outcomes.empty()) << "up for half a second first";
-    engine.Frame(kStep);
+    engine.Frame(kDialogStep);
     EXPECT_EQ(outcomes, std::vector<MessageState>{MessageState::REMIND});
     EXPECT_FALSE(dialog.isShowing());
     EXPECT_TRUE(opened.empty()) << "only rating opens the store";
@@ -58,7 +58,7 @@ TEST_F(RateDialogStandIn, RatingOpensTheStoreLinkAndEverySubscriberHearsTheOutco
     dialog.Subscribe([&](MessageState s) { a = int(s); });
     dialog.Subscribe([&](MessageState s) { b = int(s); });
     dialog.Show(Prompt());
-    engine.Frame(kStep);
+    engine.Frame(kDialogStep);
     EXPECT_TRUE(dialog.isShowing()) << "waits for the player";
     EXPECT_TRUE(dialog.Answer(MessageState::RATED));
     EXPECT_EQ(a, 3);

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kSourceDt = 1.0f / 60;
 
 std::shared_ptr<AudioClip> Clip(double seconds, int rate = 48000) {
     return AudioClip::FromSamples("beep", 1, rate, std::vector<int16_t>(size_t(seconds * rate), 1000));
@@ -31,7 +31,7 @@ protected:
     int FramesPlaying(int limit = 1000) {
         int n = 0;
         while (source->isPlaying() && n < limit) {
-            engine.Frame(kDt);
+            engine.Frame(kSourceDt);
             ++n;
         }
         return n;
@@ -69,7 +69,7 @@ TEST_F(SilentAudio, PlayingFromUpdateCountsFromTheNextFrame) {
     source->gameObject()->AddComponent<Player>();
     int lastPlaying = 0;
     for (int frame = 1; frame <= 40; ++frame) {
-        engine.Frame(kDt);
+        engine.Frame(kSourceDt);
         if (source->isPlaying()) lastPlaying = frame;
     }
     EXPECT_EQ(lastPlaying, 30) << "played in frame 1's Update, done 0.5 s later at frame 31";
@@ -84,7 +84,7 @@ TEST_F(SilentAudio, ASourceActivatedWhileASceneLoadsCountsFromTheNextFrame) {
     });
     int lastPlaying = 0;
     for (int frame = 1; frame <= 40; ++frame) {
-        engine.Frame(kDt);
+        engine.Frame(kSourceDt);
         if (loaded->isPlaying()) lastPlaying = frame;
     }
     EXPECT_EQ(lastPlaying, 30);
@@ -92,12 +92,12 @@ TEST_F(SilentAudio, ASourceActivatedWhileASceneLoadsCountsFromTheNextFrame) {
 
 TEST_F(SilentAudio, PauseHoldsTheClockAndUnPauseGoesOn) {
     source->Play();
-    for (int i = 0; i < 10; ++i) engine.Frame(kDt);
+    for (int i = 0; i < 10; ++i) engine.Frame(kSourceDt);
     source->Pause();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(source->isPaused());
-    for (int i = 0; i < 50; ++i) engine.Frame(kDt);
-    EXPECT_NEAR(source->time, 10 * kDt, 1e-5);
+    for (int i = 0; i < 50; ++i) engine.Frame(kSourceDt);
+    EXPECT_NEAR(source->time, 10 * kSourceDt, 1e-5);
     source->UnPause();
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(FramesPlaying(), 20);
@@ -106,21 +106,21 @@ TEST_F(SilentAudio, PauseHoldsTheClockAndUnPauseGoesOn) {
 TEST_F(SilentAudio, ALoopingSourcePlaysOnAndItsTimeWraps) {
     source->loop = true;
     source->Play();
-    for (int i = 0; i < 40; ++i) engine.Frame(kDt);
+    for (int i = 0; i < 40; ++i) engine.Frame(kSourceDt);
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_NEAR(source->time, 10 * kDt, 1e-5);
+    EXPECT_NEAR(source->time, 10 * kSourceDt, 1e-5);
     source->loop = false;
     EXPECT_EQ(FramesPlaying(), 20);
 }
 
 TEST_F(SilentAudio, StopEndsPlaybackAtOnceAndPlayRestartsFromTheBeginning) {
     source->Play();
-    for (int i = 0; i < 20; ++i) engine.Frame(kDt);
+    for (int i = 0; i < 20; ++i) engine.Frame(kSourceDt);
     source->Play();
     EXPECT_EQ(source->time, 0);
     EXPECT_EQ(FramesPlaying(), 30);
     source->Play();
-    engine.Frame(kDt);
+    engine.Frame(kSourceDt);
     source->Stop();
     EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(source->time, 0);
@@ -138,7 +138,7 @@ TEST_F(SilentAudio, OneShotsPlayOnTopAndCountAsPlaying) {
     EXPECT_EQ(FramesPlaying(), 60) << "the one-shot outlasts the clip";
     source->PlayOneShot(Clip(1.0));
     source->PlayOneShot(Clip(0.1));
-    engine.Frame(kDt);
+    engine.Frame(kSourceDt);
     source->Stop();
     EXPECT_FALSE(source->isPlaying()) << "Stop ends one-shots too";
 }
@@ -152,7 +152,7 @@ TEST_F(SilentAudio, DisablingTheSourceOrItsObjectStopsIt) {
     source->gameObject()->SetActive(false);
     EXPECT_FALSE(source->isPlaying());
     engine.Destroy(source->gameObject());
-    engine.Frame(kDt);
+    engine.Frame(kSourceDt);
     EXPECT_EQ(engine.GetService<AudioService>()->trackedCount(), 0u);
 }
 
@@ -242,7 +242,7 @@ TEST(AudioWithoutInstall, PlayInstallsTheSilentBackendWithOneInfoLine) {
     ASSERT_TRUE(engine.GetService<AudioService>());
     EXPECT_TRUE(engine.GetService<AudioService>()->silent());
     EXPECT_THAT(log.Lines(), ::testing::ElementsAre("[info] Audio: not installed; using the silent backend"));
-    for (int i = 0; i < 6; ++i) engine.Frame(kDt);
+    for (int i = 0; i < 6; ++i) engine.Frame(kSourceDt);
     EXPECT_FALSE(s->isPlaying());
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kScriptDt = 1.0f / 60;
 
 InputScript Script(const char* text) {
     auto r = InputScript::Parse(text);
@@ -19,11 +19,11 @@ InputScript Script(const char* text) {
 TEST(InputScriptPlayer, AnEventAppliesFromTheFirstFrameStartingAtOrAfterItsTime) {
     Engine engine;
     PlayInputScript(engine, Script("0 key F tap\n0.5 axis Vertical 1\n1.2 tap Jump\n"));
-    engine.Frame(kDt);  // frame 1 starts at 0
+    engine.Frame(kScriptDt);  // frame 1 starts at 0
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::F));
     // Frame k starts at (k - 1) / 60 s: 0.5 s is the start of frame 31, 1.2 s of frame 73.
     for (int frame = 2; frame <= 80; ++frame) {
-        engine.Frame(kDt);
+        engine.Frame(kScriptDt);
         EXPECT_EQ(Input::GetAxisRaw("Vertical"), frame >= 31 ? 1.0f : 0.0f) << "frame " << frame;
         EXPECT_EQ(Input::GetButtonDown("Jump"), frame == 73) << "frame " << frame;
         EXPECT_EQ(Input::GetButton("Jump"), frame == 73) << "frame " << frame;
@@ -35,11 +35,11 @@ TEST(InputScriptPlayer, AnEventAppliesFromTheFirstFrameStartingAtOrAfterItsTime)
 TEST(InputScriptPlayer, CountsUnscaledTimeFromTheFrameAfterItStarts) {
     Engine engine;
     InstallInput(engine);
-    for (int i = 0; i < 10; ++i) engine.Frame(kDt);
+    for (int i = 0; i < 10; ++i) engine.Frame(kScriptDt);
     Time::setTimeScale(0);
     PlayInputScript(engine, Script("0.1 button Run down\n0.2 button Run up\n"));
     for (int frame = 1; frame <= 15; ++frame) {
-        engine.Frame(kDt);
+        engine.Frame(kScriptDt);
         EXPECT_EQ(Input::GetButton("Run"), frame >= 7 && frame < 13) << "frame " << frame;
     }
 }
@@ -48,7 +48,7 @@ TEST(InputScriptPlayer, PointerLookTouchAndScrollLinesDriveTheirInputs) {
     Engine engine;
     PlayInputScript(engine, Script("0 pointer 640 360 down\n0 look 0.5 -0.2\n0 touch 1 10 10 began\n0 scroll 0 2\n"
                                    "0.02 pointer 650 360 up\n0.02 touch 1 12 10 moved\n"));
-    engine.Frame(kDt);
+    engine.Frame(kScriptDt);
     EXPECT_EQ(Input::mousePosition(), Vec2(640, 360));
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetButtonDown("ComboAttack")) << "the left button is bound to it";
@@ -56,10 +56,10 @@ TEST(InputScriptPlayer, PointerLookTouchAndScrollLinesDriveTheirInputs) {
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -0.2f);
     EXPECT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, 2));
-    engine.Frame(kDt);
+    engine.Frame(kScriptDt);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.5f) << "look holds until changed";
     EXPECT_TRUE(Input::GetMouseButton(0));
-    engine.Frame(kDt);  // starts at 0.0333 s
+    engine.Frame(kScriptDt);  // starts at 0.0333 s
     EXPECT_TRUE(Input::GetMouseButtonUp(0));
     EXPECT_EQ(Input::mousePosition(), Vec2(650, 360));
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(2, 0));
@@ -70,7 +70,7 @@ TEST(InputScriptPlayer, ScriptAndDevicesMerge) {
     Engine engine;
     PlayInputScript(engine, Script("0 button Run down\n"));
     Input::FeedKey(KeyCode::W, true);
-    engine.Frame(kDt);
+    engine.Frame(kScriptDt);
     EXPECT_TRUE(Input::GetButton("Run"));
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 1);
 }

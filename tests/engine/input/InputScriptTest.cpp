@@ -68,7 +68,7 @@ TEST(InputScript, ABadLineIsRejectedWithItsFileLineAndReason) {
         {"1 axis Vertical up", "bot.txt:1: axis value 'up' is not a number"},
         {"1 axis Vertical", "bot.txt:1: axis: expected 'axis NAME VALUE'"},
         {"1 button Run pressed", "bot.txt:1: button: expected down or up, got 'pressed'"},
-        {"1 button Fire1 down", "bot.txt:1: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"},
+        {"1 button Fire1 down", "bot.txt:1: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Ability, Use, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"},
         {"1 tap", "bot.txt:1: tap: expected 'tap NAME'"},
         {"1 key Shift down", "bot.txt:1: unknown key code 'Shift'"},
         {"1 key F hold", "bot.txt:1: key: expected down, up or tap, got 'hold'"},

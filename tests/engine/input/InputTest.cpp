@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kInputDt = 1.0f / 60;
 
 class InputTest : public ::testing::Test {
 protected:
     InputTest() { InstallInput(engine); }
-    void Frame() { engine.Frame(kDt); }
+    void Frame() { engine.Frame(kInputDt); }
     Engine engine;
 };
 
@@ -185,7 +185,7 @@ TEST_F(InputTest, SmoothedAxisRisesAtSensitivityFallsAtGravityAndSnapsOnReversal
     Input::FeedKey(KeyCode::D, true);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 1);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 3 * kDt, 1e-6);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 3 * kInputDt, 1e-6);
     for (int i = 0; i < 9; ++i) Frame();
     EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-5);
     for (int i = 0; i < 12; ++i) Frame();
@@ -194,12 +194,12 @@ TEST_F(InputTest, SmoothedAxisRisesAtSensitivityFallsAtGravityAndSnapsOnReversal
     Input::FeedKey(KeyCode::D, false);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), 0);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1 - 3 * kDt, 1e-5);
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 1 - 3 * kInputDt, 1e-5);
 
     Input::FeedKey(KeyCode::A, true);
     Frame();
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Horizontal"), -1);
-    EXPECT_NEAR(Input::GetAxis("Horizontal"), -3 * kDt, 1e-6) << "reversal starts from 0";
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), -3 * kInputDt, 1e-6) << "reversal starts from 0";
 }
 
 TEST_F(InputTest, SmoothingCountsUnscaledTime) {
@@ -290,8 +290,8 @@ TEST_F(InputTest, UnknownNamesLogOneWarningEachAndReadZero) {
     EXPECT_THAT(log.Lines(),
                 ::testing::ElementsAre(
                     "[warning] Input: unknown axis 'Horizonal' (known axes: Horizontal, Vertical, Mouse X, Mouse Y)",
-                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)",
-                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"));
+                    "[warning] Input: unknown button 'Fire1' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Ability, Use, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)",
+                    "[warning] Input: unknown virtual button 'Jmp' (known buttons: Jump, Run, ComboAttack, Pee, Fly, Rise, Sink, Fire, Reload, Ability, Use, Submit, Cancel, Pause, UIUp, UIDown, UILeft, UIRight)"));
 }
 
 TEST_F(InputTest, TouchesGoFromBeganThroughMovedAndStationaryToEndedThenVanish) {
@@ -363,7 +363,7 @@ TEST_F(InputTest, BadDeviceValuesAreDropped) {
 TEST(InputWithoutInstall, ReadsNothingAndDropsFeeds) {
     Engine engine;
     Input::FeedKey(KeyCode::Space, true);
-    engine.Frame(kDt);
+    engine.Frame(kInputDt);
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
     EXPECT_FALSE(Input::GetButton("Jump"));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
@@ -382,7 +382,7 @@ TEST(InputBindingsConfig, ACustomTableReplacesTheDefaults) {
     InstallInput(engine, config);
     Input::FeedKey(KeyCode::Alpha1, true);
     Input::FeedKey(KeyCode::Return, true);
-    engine.Frame(kDt);
+    engine.Frame(kInputDt);
     EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 1);
     EXPECT_TRUE(Input::GetButtonDown("Fire"));
 }

@@ -9,7 +9,7 @@
 namespace navtest {
 namespace {
 
-float Flat(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+float FlatDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 class VehicleAI : public World {
 protected:
@@ -48,9 +48,9 @@ TEST_F(VehicleAI, StopsAtTheLastWaypointOfAnOpenRoute) {
     car->waypoints.emplace_back(Marker("A", {0, 0, 20}));
     car->waypoints.emplace_back(Marker("B", {0, 0, 50}));
     ASSERT_TRUE(RunUntil([&] { return car->currentWaypoint == 1 && car->speed() == 0; }, 60 * 30));
-    EXPECT_LT(Flat(Pos(car), {0, 0, 50}), 1.0f);
+    EXPECT_LT(FlatDistance(Pos(car), {0, 0, 50}), 1.0f);
     Frames(60);
-    EXPECT_LT(Flat(Pos(car), {0, 0, 50}), 1.0f);
+    EXPECT_LT(FlatDistance(Pos(car), {0, 0, 50}), 1.0f);
 }
 
 TEST_F(VehicleAI, InChaseModeHaltsAtItsStopDistanceFromAMovingTarget) {
@@ -64,13 +64,13 @@ TEST_F(VehicleAI, InChaseModeHaltsAtItsStopDistanceFromAMovingTarget) {
     type->FindMethods("SetMode")[0]->call(car, Value::Int(1));
     type->FindMethods("SetChaseTarget")[0]->call(car, Value::ObjectRef(player->gameObject()));
     EXPECT_EQ(car->mode, VehicleAIMode::Chase);
-    ASSERT_TRUE(RunUntil([&] { return car->speed() == 0 && Flat(Pos(car), player->position()) < 10; }, 60 * 30));
-    EXPECT_NEAR(Flat(Pos(car), player->position()), car->chaseStopDistance, 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return car->speed() == 0 && FlatDistance(Pos(car), player->position()) < 10; }, 60 * 30));
+    EXPECT_NEAR(FlatDistance(Pos(car), player->position()), car->chaseStopDistance, 0.5f);
 
     player->setPosition({-20, 0, 40});
     ASSERT_TRUE(RunUntil([&] { return car->speed() > 1; }, 60));
     ASSERT_TRUE(RunUntil([&] { return car->speed() == 0; }, 60 * 30));
-    EXPECT_NEAR(Flat(Pos(car), player->position()), car->chaseStopDistance, 0.5f);
+    EXPECT_NEAR(FlatDistance(Pos(car), player->position()), car->chaseStopDistance, 0.5f);
 
     LogCapture log;
     type->FindMethods("SetMode")[0]->call(car, Value::Int(7));
@@ -131,7 +131,7 @@ TEST_F(VehicleAI, RoutesAroundWallsOverTheNavmesh) {
         [&] {
             const Vec3 p = Pos(car);
             crossedWall = crossedWall || (std::fabs(p.z) < 0.5f && std::fabs(p.x) < 20);
-            return car->speed() == 0 && Flat(p, player->position()) < 8;
+            return car->speed() == 0 && FlatDistance(p, player->position()) < 8;
         },
         60 * 60));
     EXPECT_FALSE(crossedWall);

@@ -29,10 +29,10 @@ objects:
         backgroundColor: [0, 0, 0]
 )";
 
-struct Rgb {
+struct Pixel {
     int r, g, b;
 };
-Rgb PixelAt(const Image& img, int x, int yFromTop) {
+Pixel PixelAt(const Image& img, int x, int yFromTop) {
     const uint8_t* p = img.at(x, yFromTop);
     return {p[0], p[1], p[2]};
 }
@@ -66,7 +66,7 @@ GameObject* AddShape(Engine& e, PrimitiveType type, const Vec3& at, const Vec3& 
     return go;
 }
 
-int Brightness(const Rgb& c) { return c.r + c.g + c.b; }
+int Brightness(const Pixel& c) { return c.r + c.g + c.b; }
 
 // A directional light with shadows (their default strength, 0.8), turned by euler degrees.
 GameObject* AddSun(Engine& e, const Vec3& euler) {
@@ -104,7 +104,7 @@ TEST_F(OffscreenRender, ThousandCopiesOfOneBoxAreOneInstancedDraw) {
     // The wall's 12,000 triangles are handed to the rasteriser before the blue run is drawn:
     // both show.
     Image frame = renderer->Capture();
-    Rgb wall = PixelAt(frame, kWidth / 2, kHeight / 2), blueBox = PixelAt(frame, kWidth / 2, kHeight / 2 - 36);
+    Pixel wall = PixelAt(frame, kWidth / 2, kHeight / 2), blueBox = PixelAt(frame, kWidth / 2, kHeight / 2 - 36);
     EXPECT_GT(wall.r, 200);
     EXPECT_LT(wall.b, 60);
     EXPECT_GT(blueBox.b, 200);
@@ -151,14 +151,14 @@ TEST_F(OffscreenRender, AtHalfRenderScaleTheSceneStillFillsTheWholeImageWithTheS
     AddBox(*engine, {0, 0, 10});
     engine->Frame(1.0f / 60);
     const FrameStats full = renderer->stats();
-    const Rgb centre = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    const Pixel centre = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     renderer->SetRenderScale(0.1f);  // below the least: held at half
     EXPECT_FLOAT_EQ(renderer->renderScale(), Renderer::kMinRenderScale);
     engine->Frame(1.0f / 60);
     Image half = renderer->Capture();
     ASSERT_EQ(half.width, kWidth);
     ASSERT_EQ(half.height, kHeight);
-    const Rgb scaled = PixelAt(half, kWidth / 2, kHeight / 2);
+    const Pixel scaled = PixelAt(half, kWidth / 2, kHeight / 2);
     EXPECT_NEAR(scaled.r, centre.r, 8) << "the box is still in the middle of the picture";
     EXPECT_NEAR(scaled.g, centre.g, 8);
     EXPECT_NEAR(scaled.b, centre.b, 8);
@@ -232,7 +232,7 @@ TEST_F(OffscreenRender, APersonSizedCasterShadowsTheGroundInFrontOfIt) {
     float pixelsPerUnit = float(kHeight) * 0.5f / std::tan(30.0f * math::kDeg2Rad);
     int row = kHeight / 2 + int(std::lround(pixelsPerUnit * 2.0f / 9.0f));
     int side = kWidth / 2 + int(std::lround(pixelsPerUnit * 2.0f / 9.0f));
-    Rgb shadowed = PixelAt(frame, kWidth / 2, row), lit = PixelAt(frame, side, row);
+    Pixel shadowed = PixelAt(frame, kWidth / 2, row), lit = PixelAt(frame, side, row);
     EXPECT_LT(Brightness(shadowed), Brightness(lit) * 3 / 4)
         << "shadowed (" << shadowed.r << ", " << shadowed.g << ", " << shadowed.b << ") lit (" << lit.r << ", "
         << lit.g << ", " << lit.b << ")";
@@ -270,6 +270,75 @@ TEST_F(OffscreenRender, AStillSceneKeepsItsShadowMapAndAMovedCasterRedrawsItOnce
     EXPECT_EQ(draws(), 0);
 }
 
+// A walking caster is drawn over a kept copy of the still ones: while it moves each frame redraws
+// only its own shadow (the old one wiped by the copy), a small step of the camera keeps the whole
+// map, and once it has stood still for a while it joins the still layer again, the picture the
+// same as drawn in one go.
+TEST_F(OffscreenRender, AMovingCasterRedrawsOnlyItselfOverTheKeptLayerOfStillCasters) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-2, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    GameObject* walker = AddShape(*engine, PrimitiveType::Box, {1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    struct Drawn {
+        int layer, map, calls;
+        long long triangles;
+    };
+    auto frame = [&] {
+        engine->Frame(1.0f / 60);
+        const FrameStats& s = renderer->stats();
+        return Drawn{s.shadowLayerDraws, s.shadowMapDraws, s.shadowDrawCalls, s.shadowTriangles};
+    };
+    EXPECT_EQ(frame().layer, 1);
+    walker->transform()->setPosition({1.5f, -1.1f, 10});
+    EXPECT_EQ(frame().layer, 1);  // it left the still layer
+    for (float x : {2.0f, 2.5f, 3.0f}) {
+        walker->transform()->setPosition({x, -1.1f, 10});
+        Drawn d = frame();
+        EXPECT_EQ(d.layer, 0) << x;
+        EXPECT_EQ(d.map, 1) << x;
+        EXPECT_EQ(d.calls, 1) << x;
+        EXPECT_EQ(d.triangles, SunFacingTriangles(PrimitiveType::Box, 0, walker, sun)) << x;
+    }
+    Image walking = renderer->Capture();
+    Camera::main()->transform()->setPosition({0.02f, 0, 0.02f});
+    Drawn stepped = frame();
+    EXPECT_EQ(stepped.map, 0);
+    EXPECT_EQ(stepped.calls, 0);
+    Camera::main()->transform()->setPosition({0, 0, 0});
+    int layerDraws = 0;
+    for (int i = 0; i < 40; ++i) layerDraws += frame().layer;
+    EXPECT_EQ(layerDraws, 1);  // settled: drawn into the layer once
+    EXPECT_EQ(frame().map, 0);
+    EXPECT_EQ(CompareImages(walking, renderer->Capture(), 0).maxChannelDelta, 0);
+}
+
+// Under a sun that turns frame after frame the kept layer would be redrawn every frame, so every
+// caster goes straight into the map; once the sun stops the layer is drawn again, showing the same.
+TEST_F(OffscreenRender, ATurningSunDrawsStraightIntoTheMapAndTheLayerComesBackWhenItStops) {
+    REQUIRE_GL();
+    Load(kCameraOnly);
+    GameObject* sun = AddSun(*engine, {45, 180, 0});
+    auto grey = Matte({0.8f, 0.8f, 0.8f, 1});
+    AddShape(*engine, PrimitiveType::Box, {0, -2.5f, 10}, {40, 1, 40}, grey);
+    AddShape(*engine, PrimitiveType::Box, {-1, -1.1f, 10}, {0.6f, 1.8f, 0.6f}, grey);
+    engine->Frame(1.0f / 60);
+    for (float turn : {1.0f, 2.0f, 3.0f}) {
+        sun->transform()->setEulerAngles({45 + turn, 180, 0});
+        engine->Frame(1.0f / 60);
+        EXPECT_EQ(renderer->stats().shadowMapDraws, 1) << turn;
+        EXPECT_EQ(renderer->stats().shadowLayerDraws, turn == 1.0f ? 1 : 0) << turn;
+    }
+    Image turning = renderer->Capture();
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowLayerDraws, 1);
+    EXPECT_EQ(CompareImages(turning, renderer->Capture(), 0).maxChannelDelta, 0);
+    engine->Frame(1.0f / 60);
+    EXPECT_EQ(renderer->stats().shadowMapDraws, 0);
+}
+
 TEST_F(OffscreenRender, HiddenDestroyedAndOffscreenRenderersAreNotDrawn) {
     REQUIRE_GL();
     Load(kCameraOnly);
@@ -297,7 +366,7 @@ TEST_F(OffscreenRender, SwappingThePostProcessProfileChangesTheLookAtRunTime) {
     box->transform()->setLocalScale({4, 4, 1});
     auto* volume = engine->CreateGameObject("Volume")->AddComponent<PostProcessVolume>();
     engine->Frame(1.0f / 60);
-    Rgb plain = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel plain = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     EXPECT_GT(plain.r, 200);
     EXPECT_LT(plain.g, 60);
 
@@ -305,22 +374,22 @@ TEST_F(OffscreenRender, SwappingThePostProcessProfileChangesTheLookAtRunTime) {
     ASSERT_TRUE(volume->profile);
     engine->Frame(1.0f / 60);
     Image grey = renderer->Capture();
-    Rgb centre = PixelAt(grey, kWidth / 2, kHeight / 2);
+    Pixel centre = PixelAt(grey, kWidth / 2, kHeight / 2);
     EXPECT_NEAR(centre.r, centre.g, 2);
     EXPECT_NEAR(centre.g, centre.b, 2);
     // The vignette darkens the corners of the (black-bordered) frame only; the box fills the centre.
-    Rgb corner = PixelAt(grey, 2, 2);
+    Pixel corner = PixelAt(grey, 2, 2);
     EXPECT_LE(corner.r, centre.r);
 
     volume->weight = 0.5f;
     engine->Frame(1.0f / 60);
-    Rgb half = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel half = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     EXPECT_GT(half.r, half.g + 40);  // half-way back to red
     EXPECT_LT(half.r, plain.r);
 
     volume->profile = nullptr;
     engine->Frame(1.0f / 60);
-    Rgb back = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel back = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     EXPECT_EQ(back.r, plain.r);
     EXPECT_EQ(back.g, plain.g);
 }
@@ -337,7 +406,7 @@ TEST_F(OffscreenRender, ScreenshotWritesTheLastFrameAsPng) {
     ASSERT_TRUE(LoadPng(path, read));
     EXPECT_EQ(read.width, kWidth);
     EXPECT_EQ(read.height, kHeight);
-    Rgb c = PixelAt(read, kWidth / 2, kHeight / 2);
+    Pixel c = PixelAt(read, kWidth / 2, kHeight / 2);
     EXPECT_GT(c.g, 200);
     EXPECT_LT(c.r, 40);
 }
@@ -363,7 +432,7 @@ TEST_F(OffscreenRender, MissingTextureWarnsOnceAndDrawsUntextured) {
     auto warnings = log.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("texture 'no/such/picture' cannot be loaded", 0), 0u) << warnings[0];
-    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     EXPECT_GT(c.r, 240);
     EXPECT_GT(c.b, 240);
 }
@@ -372,7 +441,7 @@ TEST_F(OffscreenRender, WithoutACameraTheFrameIsBlack) {
     REQUIRE_GL();
     AddBox(*engine, {0, 0, 3});
     engine->Frame(1.0f / 60);
-    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     EXPECT_EQ(c.r + c.g + c.b, 0);
     EXPECT_EQ(renderer->stats().instances, 0);
 }
@@ -389,7 +458,7 @@ TEST_F(OffscreenRender, SeeThroughMaterialsBlendOverWhatIsBehind) {
     pane->transform()->setLocalScale({2, 2, 0.1f});
     engine->Frame(1.0f / 60);
     EXPECT_EQ(renderer->lastDrawList().blended.size(), 1u);
-    Rgb c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
+    Pixel c = PixelAt(renderer->Capture(), kWidth / 2, kHeight / 2);
     // Two faces of the pane's box each blend half of blue over what lies behind.
     EXPECT_GT(c.r, 30);
     EXPECT_GT(c.b, 100);
@@ -423,11 +492,11 @@ TEST_F(OffscreenRender, ParticlesAndLinesDrawInFrontOfTheCamera) {
 
     // The ribbon lies below the centre, the spot above it (image rows grow downward).
     int lineRow = kHeight / 2 + int(1.0f / 5.0f / std::tan(30 * math::kDeg2Rad) * kHeight / 2);
-    Rgb onLine = PixelAt(drawn, kWidth / 2, lineRow);
+    Pixel onLine = PixelAt(drawn, kWidth / 2, lineRow);
     EXPECT_GT(onLine.g, 200);
     EXPECT_EQ(PixelAt(empty, kWidth / 2, lineRow).g, 0);
     int spotRow = kHeight / 2 - int(1.0f / 5.0f / std::tan(30 * math::kDeg2Rad) * kHeight / 2);
-    Rgb onSpot = PixelAt(drawn, kWidth / 2, spotRow);
+    Pixel onSpot = PixelAt(drawn, kWidth / 2, spotRow);
     EXPECT_GT(onSpot.r, 150);
     EXPECT_GT(onSpot.g, 60);
 }
@@ -444,7 +513,7 @@ TEST_F(OffscreenRender, OverlayTextIsDrawnAboveTheScene) {
     int white = 0, panel = 0;
     for (int y = kHeight - 40; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            Rgb p = PixelAt(img, x, y);
+            Pixel p = PixelAt(img, x, y);
             if (p.r > 200 && p.g > 200 && p.b > 200) ++white;
             if (p.b > 180 && p.r < 70) ++panel;
         }

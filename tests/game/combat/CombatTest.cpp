@@ -31,10 +31,10 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kCombatFrame = 1.0f / 60;
 
 // A gun on a floating body facing +z, its bullet template hidden; a hero 5 m ahead of a robot.
-const char* kScene = R"(objects:
+const char* kCombatScene = R"(objects:
   - name: Managers
     components:
       - type: GameManager
@@ -106,12 +106,12 @@ protected:
         InstallNavigation(engine);
         InstallInput(engine);
     }
-    void Load(const std::string& yaml = kScene) {
+    void Load(const std::string& yaml = kCombatScene) {
         Content::LoadSceneFromString(engine, yaml, "Combat", "combat.yaml");
-        engine.Frame(kFrame);
+        engine.Frame(kCombatFrame);
     }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < int(s / kCombatFrame + 0.5f); ++i) engine.Frame(kCombatFrame);
     }
     template <class T>
     T* Get(const std::string& name) {
@@ -149,13 +149,13 @@ TEST_F(Combat, FiringAnEmptyMagazineReloadsAndRIsRefusedWhenFull) {
     Load();
     auto* gun = Get<ProjectileShooting>("Gun");
     Input::FeedKey(KeyCode::R, true);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     Input::FeedKey(KeyCode::R, false);
     EXPECT_FALSE(gun->reloading) << "a full magazine";
 
     gun->bulletsLeft = 0;
     Input::FeedMouseButton(2, true);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     Input::FeedMouseButton(2, false);
     EXPECT_TRUE(gun->reloading);
     Seconds(1.05f);
@@ -165,13 +165,13 @@ TEST_F(Combat, FiringAnEmptyMagazineReloadsAndRIsRefusedWhenFull) {
     // The pad: the right trigger fires (here: reloads the empty magazine), Back reloads.
     gun->bulletsLeft = 0;
     Input::FeedGamepadAxis(GamepadAxis::TriggerRight, 1.0f);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     Input::FeedGamepadAxis(GamepadAxis::TriggerRight, 0.0f);
     EXPECT_TRUE(gun->reloading);
     Seconds(1.05f);
     gun->bulletsLeft = 3;
     Input::FeedGamepadButton(GamepadButton::Back, true);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     Input::FeedGamepadButton(GamepadButton::Back, false);
     EXPECT_TRUE(gun->reloading);
 }
@@ -311,14 +311,14 @@ TEST_F(Combat, AShotExplodesTheFrameAfterItsFirstContactThatIsNotABullet) {
     Collision bullet;
     bullet.gameObject.Reset(engine.Find("Wall"));
     shot->OnCollisionEnter(bullet);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     EXPECT_EQ(shot->collisions, 0) << "bullets are not counted";
     EXPECT_FALSE(shot->exploded);
     Collision box;
     box.gameObject.Reset(engine.Find("Far"));
     shot->OnCollisionEnter(box);
     EXPECT_FALSE(shot->exploded);
-    engine.Frame(kFrame);
+    engine.Frame(kCombatFrame);
     EXPECT_TRUE(shot->exploded);
 }
 
@@ -357,7 +357,7 @@ TEST_F(Combat, BadSetUpsAreOneLineEachAndTheRestOfTheSceneRuns) {
         InstallNavigation(fresh);
         LogCapture log;
         Content::LoadSceneFromString(fresh, base + c.object, "Bad", "bad.yaml");
-        fresh.Frame(kFrame);
+        fresh.Frame(kCombatFrame);
         const auto errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << c.what;
         EXPECT_NE(errors[0].find(c.line), std::string::npos) << c.what << ": " << errors[0];

@@ -24,7 +24,7 @@ using namespace game;
 
 namespace {
 
-constexpr float kStep = 0.02f;  // one physics step a frame
+constexpr float kSprayStep = 0.02f;  // one physics step a frame
 
 std::string Scene(const std::string& spots, const std::string& fields = "") {
     return R"(objects:
@@ -65,14 +65,14 @@ protected:
     }
     GunMechanics* Load(const std::string& yaml) {
         Content::LoadSceneFromString(engine, yaml, "Spray", "spray.yaml");
-        engine.Frame(kStep);
+        engine.Frame(kSprayStep);
         auto* g = engine.Find("Aim")->GetComponent<GunMechanics>();
         g->OnCompleteEvents.AddListener([this] { ++completed; });
         g->OnFailedEvents.AddListener([this] { ++failed; });
         return g;
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kStep);
+        for (int i = 0; i < n; ++i) engine.Frame(kSprayStep);
     }
     Engine engine;
     int completed = 0, failed = 0;
@@ -83,7 +83,7 @@ TEST_F(SprayChallenge, WithTheDefaultsOneHundredAndTwelveStepsOnTargetWin) {
     Input::SetVirtualButton("Pee", true);
     int steps = 0;
     while (!completed && steps < 400) {
-        engine.Frame(kStep);
+        engine.Frame(kSprayStep);
         ++steps;
     }
     ASSERT_EQ(completed, 1);

@@ -27,11 +27,11 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kCarFrame = 1.0f / 60;
 
 // The hero at the origin; the car 10 m along +z facing it, its turret 1.5 m up; two targets in
 // front of the lamp (at -z) and a third behind a wall.
-const char* kScene = R"(objects:
+const char* kCarScene = R"(objects:
   - name: Managers
     components:
       - type: GameManager
@@ -100,11 +100,11 @@ protected:
         InstallPhysics(engine);
         InstallAnimation(engine);
         InstallNavigation(engine);
-        Content::LoadSceneFromString(engine, kScene, "Vehicle", "vehicle.yaml");
-        engine.Frame(kFrame);
+        Content::LoadSceneFromString(engine, kCarScene, "Vehicle", "vehicle.yaml");
+        engine.Frame(kCarFrame);
     }
     void Seconds(float s) {
-        for (int i = 0; i < int(s / kFrame + 0.5f); ++i) engine.Frame(kFrame);
+        for (int i = 0; i < int(s / kCarFrame + 0.5f); ++i) engine.Frame(kCarFrame);
     }
     template <class T>
     T* Get(const std::string& name) {
@@ -137,7 +137,7 @@ TEST_F(RobotVehicle, TwoSecondsInItChasesThePlayerAndTheBrakeZoneRidesOnThePlaye
     EXPECT_EQ(driver->mode, VehicleAIMode::Chase);
     EXPECT_EQ(driver->chaseTarget.get(), engine.Find("Hero"));
     engine.Find("Hero")->transform()->setPosition(Vec3(3, 0, -2));
-    engine.Frame(kFrame);
+    engine.Frame(kCarFrame);
     GameObject* zone = engine.Find("Zone");
     ASSERT_NE(zone, nullptr) << "shown at the first frame";
     EXPECT_NEAR(glm::length(zone->transform()->position() - Vec3(3, 0, -2)), 0.0f, 1e-4f);

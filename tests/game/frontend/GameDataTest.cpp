@@ -13,6 +13,8 @@ using namespace game;
 
 namespace {
 
+using engine::nrbf::Value;  // not engine::Value, which other files of its batch bring in
+
 // Id of the n-th object of a class in the graph (in id order).
 int32_t IdOf(const Graph& g, const std::string& cls, int n = 0) {
     for (auto& [id, o] : g.objects)

@@ -148,7 +148,7 @@ TEST(SaveLoadData, ADamagedOrMissingFileIsLoadedFromTheBackupWithOneWarning) {
         EXPECT_EQ(r.status, SaveLoadData::Status::Loaded);
         EXPECT_TRUE(r.fromBackup);
         EXPECT_EQ(r.data, Coins(4));
-        ASSERT_EQ(log.Lines().size(), 1u) << testing::PrintToString(log.Lines());
+        ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
         const std::string line = log.Texts(LogLevel::Warning).at(0);
         EXPECT_EQ(line.rfind(c.warning, 0), 0u) << line;
         EXPECT_NE(line.find("; loaded the backup " + SaveLoadData::BackupPath()), std::string::npos) << line;
@@ -231,7 +231,7 @@ TEST(SaveLoadData, AWriterKilledAtAnyPointLeavesTheOldOrTheNewRecordNeverATornOn
         midWrite += std::filesystem::exists(dir.File("Quorvalin.Data.tmp"));
         LogCapture log;
         SaveLoadData::Result r = SaveLoadData::Load();
-        ASSERT_EQ(r.status, SaveLoadData::Status::Loaded) << "round " << round << ": " << testing::PrintToString(log.Lines());
+        ASSERT_EQ(r.status, SaveLoadData::Status::Loaded) << "round " << round << ": " << ::testing::PrintToString(log.Lines());
         const bool oldOrNew = *r.data == nth(finished) || *r.data == nth(finished + 1);
         torn += !oldOrNew;
         EXPECT_TRUE(oldOrNew) << "round " << round << ": after save " << finished << " the file holds coins "

@@ -18,10 +18,10 @@ using namespace game;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kPathDt = 1.0f / 60;
 
 // A hero and an objective 16 m apart on open ground, and a follower with its trail.
-const char* kScene = R"(
+const char* kPathScene = R"(
 objects:
   - name: Guide
     components:
@@ -62,11 +62,11 @@ protected:
         ASSERT_TRUE(NavMesh::Bake(floor, s).ok);
         PathManager::ResetInstance();
     }
-    void Load(const std::string& yaml = kScene) {
+    void Load(const std::string& yaml = kPathScene) {
         scene = Content::LoadSceneFromString(engine, yaml, "Gameplay", "path.yaml");
         guide = PathManager::Instance();
         ASSERT_NE(guide, nullptr);
-        engine.Frame(kDt);  // Start: the first line object
+        engine.Frame(kPathDt);  // Start: the first line object
     }
     GameObject* Object(const std::string& path) const { return engine.Find(path); }
     GameObject* Root(const std::string& name) const {  // active or not
@@ -76,7 +76,7 @@ protected:
     }
     float Alpha() const { return guide->lineMaterial()->GetFloat("_Alpha"); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+        for (int i = 0; i < n; ++i) engine.Frame(kPathDt);
     }
     Engine engine;
     Scene* scene = nullptr;
@@ -112,7 +112,7 @@ TEST_F(PathManagerTest, FindPathDrawsARaisedLineFromTheHeroToTheTargetThenFadesO
     double start = Time::timeAsDouble();
     double reopened = -1;
     for (int i = 0; i < 200; ++i) {
-        engine.Frame(kDt);
+        engine.Frame(kPathDt);
         if (Alpha() != shown.back().first) shown.push_back({Alpha(), Time::timeAsDouble() - start});
         if (reopened < 0 && guide->canFind()) reopened = Time::timeAsDouble() - start;
     }
@@ -190,21 +190,21 @@ TEST_F(PathManagerTest, TheFollowerRunsFromTheHeroToTheTargetAndItsTrailStopsOnA
     guide->FindPath();
     EXPECT_TRUE(follower->activeSelf());
     EXPECT_TRUE(ps->isPlaying());
-    EXPECT_NEAR(follower->transform()->position().x, -8 + 8 * kDt, 0.05f) << "starts at the hero's end, moving";
+    EXPECT_NEAR(follower->transform()->position().x, -8 + 8 * kPathDt, 0.05f) << "starts at the hero's end, moving";
 
     // The hero walks along while the follower runs: the line starts at the hero every frame.
     int frames = 0;
     while (ps->isPlaying() && frames < 400) {
-        Object("Hero")->transform()->setPosition({-8 + 2 * frames * kDt, 0, 0});
-        engine.Frame(kDt);
+        Object("Hero")->transform()->setPosition({-8 + 2 * frames * kPathDt, 0, 0});
+        engine.Frame(kPathDt);
         ++frames;
         if (ps->isPlaying()) {
-            EXPECT_NEAR(guide->line()->GetPosition(0).x, -8 + 2 * (frames - 1) * kDt, 0.05f) << frames;
+            EXPECT_NEAR(guide->line()->GetPosition(0).x, -8 + 2 * (frames - 1) * kPathDt, 0.05f) << frames;
         }
     }
     EXPECT_FALSE(ps->isPlaying());
     // 16 m at 8 m/s, ending within 1 m of the target: about 1.875 s.
-    EXPECT_NEAR(frames * kDt, 15.0f / 8, 0.1f);
+    EXPECT_NEAR(frames * kPathDt, 15.0f / 8, 0.1f);
     EXPECT_GT(follower->transform()->position().x, 7.0f);
     EXPECT_EQ(guide->line()->colorGradient.colorKeys.size(), 2u) << "the follower's line wears GradientColor";
     EXPECT_EQ(guide->line()->ColorAt(0), Color(0, 1, 0, 1));
@@ -244,7 +244,7 @@ TEST_F(PathManagerTest, AFollowerWhosePathLosesCornersHeadsForItsEnd) {
     ParticleSystem* trail = Root("Follower")->GetComponentInChildren<ParticleSystem>(true);
     int frames = 0;
     while (trail->isPlaying() && frames < 600) {
-        engine.Frame(kDt);
+        engine.Frame(kPathDt);
         ++frames;
     }
     EXPECT_FALSE(trail->isPlaying());

@@ -11,7 +11,7 @@ using namespace game;
 namespace {
 
 // A 30 m fall path; the cart travels 10 m/s; the watch reveals a flag 10 m before the end.
-const char* kScene = R"(
+const char* kCartScene = R"(
 objects:
   - name: Path
     components:
@@ -39,7 +39,7 @@ TEST(CheckFalling, FiresOnceTenMetresBeforeThePathEndsAndNeverWithoutACart) {
     RegisterGameTypes();
     RegisterCameraTypes();
     Engine engine;
-    Scene* s = Content::LoadSceneFromString(engine, kScene, "Fall", "fall.yaml");
+    Scene* s = Content::LoadSceneFromString(engine, kCartScene, "Fall", "fall.yaml");
     GameObject* flag = s->roots()[4];
     auto* watch = s->roots()[2]->GetComponent<CheckFalling>();
     auto* idle = s->roots()[3]->GetComponent<CheckFalling>();

@@ -27,7 +27,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-const char* kScene = R"(objects:
+const char* kHealthScene = R"(objects:
   - name: HUD
     components:
       - type: UIManager
@@ -67,7 +67,7 @@ protected:
         RegisterGameTypes();
         GameManager::ResetInstance();
         UIManager::ResetInstance();
-        Content::LoadSceneFromString(engine, kScene, "Health", "health.yaml");
+        Content::LoadSceneFromString(engine, kHealthScene, "Health", "health.yaml");
         engine.Frame(kFrame);
         player = engine.Find("Player")->GetComponent<PlayerHealth>();
         a = engine.Find("TargetA")->GetComponent<HealthScript>();

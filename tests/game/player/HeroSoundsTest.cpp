@@ -14,7 +14,7 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kSoundFrame = 1.0f / 60;
 
 // A device without a thread: the test pulls one frame of the mix to hear what started.
 class ManualDevice : public AudioDevice {
@@ -86,10 +86,10 @@ TEST_F(HeroSoundsTest, JumpsLandingsAndFlightStartsEachSoundOnceAndSmallDropsSta
     };
     for (const Case& c : cases) {
         for (const Step& s : c.steps) sounds->Observe(s.jumped, s.grounded, s.flying, false, s.verticalSpeed);
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
         EXPECT_NEAR(Heard(), c.heard, 1e-4) << c.what;
         sounds->Effects->Stop();
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
     }
 }
 
@@ -97,23 +97,23 @@ TEST_F(HeroSoundsTest, TheWindRisesWithFlightFasterWhenFastAndStopsOnceFadedAfte
     AudioSource& wind = *sounds->Wind;
     for (int i = 0; i < 60; ++i) {
         sounds->Observe(false, true, true, false, 0);
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
     }
     EXPECT_TRUE(wind.isPlaying());
     EXPECT_NEAR(wind.volume, sounds->WindSlowVolume, 1e-4);
     for (int i = 0; i < 60; ++i) {
         sounds->Observe(false, true, true, true, 0);
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
     }
     EXPECT_NEAR(wind.volume, sounds->WindFastVolume, 1e-4);
     for (int i = 0; i < 20; ++i) {
         sounds->Observe(false, true, false, false, 0);
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
     }
     EXPECT_TRUE(wind.isPlaying()) << "still fading out";
     for (int i = 0; i < 60; ++i) {
         sounds->Observe(false, true, false, false, 0);
-        engine.Frame(kFrame);
+        engine.Frame(kSoundFrame);
     }
     EXPECT_FALSE(wind.isPlaying());
 }

@@ -21,7 +21,7 @@ using namespace game;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kStepsFrame = 1.0f / 60;
 constexpr int kWaterLayer = 4;
 
 std::shared_ptr<AudioClip> Clip(const char* name) {
@@ -79,7 +79,7 @@ protected:
     }
     void Touch(StepTrigger* foot) { foot->OnTriggerEnter(*ground); }
     void Seconds(float s) {
-        for (float t = 0; t < s; t += kFrame) engine.Frame(kFrame);
+        for (float t = 0; t < s; t += kStepsFrame) engine.Frame(kStepsFrame);
     }
     int Count(const Ref<ParticleSystem>& ps) const { return ps ? ps->particleCount() : 0; }
     bool Sounding(StepTrigger* foot) const { return foot->StepAudio && foot->StepAudio->isPlaying(); }

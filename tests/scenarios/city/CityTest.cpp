@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/ads/AdSdk.h"
 #include "engine/animation/AnimationModule.h"
@@ -18,6 +21,7 @@
 #include "engine/input/InputModule.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationModule.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/StaticGeometry.h"
@@ -26,6 +30,8 @@
 #include "engine/timeline/TimelineModule.h"
 #include "engine/ui/UIModule.h"
 #include "game/GameModule.h"
+
+#include <yaml-cpp/yaml.h>
 
 using namespace engine;
 
@@ -159,6 +165,48 @@ TEST_F(City, SolidPiecesAreStaticOnTheDefaultLayerAndDecorationIsNotSolid) {
         ASSERT_TRUE(Physics::Raycast(c.above, {0, -1, 0}, hit, 100, kDefaultLayerMask)) << c.what;
         EXPECT_NEAR(hit.point.y, c.groundY, 0.02f) << c.what;
     }
+}
+
+// World positions of the gameplay scene's objects by path, from their local positions and
+// rotations (scales are left out: no shot or target sits under a scaled parent).
+void CollectPoses(const YAML::Node& objects, const std::string& prefix, const Vec3& origin, const Quat& turn,
+                  std::map<std::string, Vec3>& out, std::vector<std::pair<std::string, YAML::Node>>& shots) {
+    for (const YAML::Node& o : objects) {
+        const std::string path = prefix + o["name"].as<std::string>();
+        Vec3 local{0.0f};
+        if (o["position"]) local = {o["position"][0].as<float>(), o["position"][1].as<float>(), o["position"][2].as<float>()};
+        Quat rot = turn;
+        if (o["rotation"]) rot = turn * math::Euler({o["rotation"][0].as<float>(), o["rotation"][1].as<float>(), o["rotation"][2].as<float>()});
+        const Vec3 world = origin + turn * local;
+        out[path] = world;
+        for (const YAML::Node& c : o["components"])
+            if (c["type"].as<std::string>() == "VirtualCamera" && c["lookAt"] && !c["follow"]) shots.emplace_back(path, c);
+        if (o["children"]) CollectPoses(o["children"], path + "/", world, rot, out, shots);
+    }
+}
+
+// Every fixed shot of the levels (a virtual camera aimed at an object and following none) stands
+// in the open and sees what it is aimed at: no building round the lens, nothing solid on the
+// line to the target short of the things round it (a roof under it, the fountain at the plaza's centre).
+TEST_F(City, TheLevelsFixedShotsStandInTheOpenAndSeeWhatTheyAreAimedAt) {
+    const YAML::Node gameplay = YAML::LoadFile(std::string(QV_SOURCE_DIR) + "/content/scenes/Gameplay.yaml");
+    std::map<std::string, Vec3> poses;
+    std::vector<std::pair<std::string, YAML::Node>> shots;
+    CollectPoses(gameplay["objects"], "", Vec3{0.0f}, Quat{1, 0, 0, 0}, poses, shots);
+    int checked = 0;
+    for (const auto& [path, cam] : shots) {
+        const std::string target = cam["lookAt"].as<std::string>();
+        if (!poses.count(target)) continue;  // a bone of a prefab: only the running scene knows it
+        ++checked;
+        const Vec3 lens = poses[path], aim = poses[target];
+        EXPECT_FALSE(Physics::CheckSphere(lens, 0.2f, kDefaultLayerMask)) << path << " stands inside something";
+        RaycastHit hit;
+        const float distance = glm::length(aim - lens);
+        if (Physics::Raycast(lens, (aim - lens) / distance, hit, distance, kDefaultLayerMask))
+            EXPECT_LT(glm::length(hit.point - aim), 2.0f) << path << " sees " << hit.collider->gameObject()->DisplayName()
+                                                            << " in front of " << target;
+    }
+    EXPECT_GE(checked, 3) << "level 1's opening shot and level 2's intro among them";
 }
 
 // A look from a high camera, when this machine can make an offscreen GL context. The picture
