@@ -13,8 +13,10 @@ const t = setUp('web save test');
 const { check } = t;
 const server = await serve(t.pageDir);
 const browser = launch(t.chromium, { audioWithoutGesture: true });
-const kCollect = "[info] Autoplay: press 'Panels/Complete/Card/Collect0'";
-const kKillAfter = [0, 16, 60, 250];  // ms after COLLECT is pressed: the write's frame, the store, after
+// Where the browser is crashed: ms after a console line. The level's completion unlocks the next
+// one (a preference write), COLLECT credits the reward and saves.
+const kComplete = "[info] Autoplay: 'Mission0' complete", kCollect = "[info] Autoplay: press 'Panels/Complete/Card/Collect0'";
+const kCrashes = [[kComplete, 0], [kComplete, 30], [kCollect, 0], [kCollect, 250]];
 
 // What the page's storage holds, read from the reopened page before the game changes it: each
 // file's size, prefs.db's header and the save record's first bytes.
@@ -28,6 +30,17 @@ const kStored = `(() => {
   return out;
 })()`;
 const sqliteHeader = Array.from(Buffer.from('SQLite format 3\0', 'latin1'));
+
+// The page's storage emptied (IDBFS keeps /data in the database named after it), from a tab on
+// the same origin that runs no game.
+async function newPlayer() {
+  const tab = await browser.open(`${server.origin}/no-game-here`);
+  await sleep(300);
+  const r = await evaluate(tab, `new Promise((ok) => { const q = indexedDB.deleteDatabase('/data');
+      q.onsuccess = () => ok('deleted'); q.onerror = () => ok('error ' + q.error); q.onblocked = () => ok('blocked'); })`);
+  await tab.close();
+  if (r !== 'deleted') throw new Error('could not empty the page\'s storage: ' + r);
+}
 
 // The page opened again: what it read, and the level selection's line.
 async function reopen(label) {
@@ -53,18 +66,21 @@ async function reopen(label) {
 }
 
 try {
-  for (const ms of kKillAfter) {
-    const label = `crashed ${ms} ms after COLLECT`;
+  for (const [after, ms] of kCrashes) {
+    const label = `crashed ${ms} ms after ${after === kComplete ? 'the level\'s completion' : 'COLLECT'}`;
+    // Each try starts from a new player (the old version: nothing unlocked past level 0).
+    await newPlayer();
     const page = await browser.open(`${server.origin}/?autoplay=1&seed=5`);
-    const pressed = await waitFor(page, (l) => l.includes(kCollect), 600e3);
+    const pressed = await waitFor(page, (l) => l.includes(after), 240e3);
     if (ms) await sleep(ms);
     page.send('Page.crash').catch(() => {});  // answered by the crash, if at all
     await sleep(1000);
     await page.close().catch(() => {});
-    check(pressed !== null, `${label}: the bot reached the complete panel`);
+    check(pressed !== null, `${label}: the bot got there`);
     console.log(`     ${label}: level ${await reopen(label)} unlocked after reopening`);
   }
-  // Uninterrupted, the new progress is stored (the kills above were not all that kept it old).
+  // Uninterrupted, the new progress is stored (the crashes above were not all that kept it old).
+  await newPlayer();
   const page = await browser.open(`${server.origin}/?autoplay=1&seed=5`);
   check(await waitFor(page, (l) => l.includes('run finished with exit code 0'), 600e3) !== null, 'the last run finished');
   await sleep(1500);  // the page stores what changed after each frame; IndexedDB commits it
