@@ -64,7 +64,7 @@ const kCountBox = [100, 74, 170, 102], kHintBox = [330, 104, 950, 160], kWorldBo
 let page;
 try {
   // --- Keyboard and mouse, from the splash to level 0's first objective.
-  page = await browser.open(`${t.origin || server.origin}/?seed=3`);
+  page = await browser.open(`${server.origin}/?seed=3`);
   check(await waitFor(page, (l) => l.includes('[info] MainMenu'), 180e3) !== null, 'the splash handed over to the main menu');
   const audio = `(() => { const c = Module.SDL2 && Module.SDL2.audioContext; return c ? c.state : 'none'; })()`;
   const before = await evaluate(page, audio);
@@ -122,7 +122,7 @@ try {
   await page.close();
 
   // --- Touch: the on-screen stick (170, 170 units from the bottom left) pushed right for 2 s
-  // runs the hero across the plaza (ahead of him is a bench), and the camera follows him;
+  // walks the hero across the plaza (ahead of him is a bench), and the camera follows him;
   // standing still the same 2 s, the view hardly changes.
   page = await browser.open(`${server.origin}/?scene=Gameplay&seed=5`);
   check(await waitFor(page, (l) => l.includes('[info] startinggggggg0'), 180e3) !== null, 'level 0 opened for touch');
@@ -159,7 +159,7 @@ try {
   check(small.width === 960 && small.height === 600, 'the page shows at 960x600', `${small.width}x${small.height}`);
   await page.close();
 
-  // --- A pad, as the Gamepad API reports one: its left stick pushed right runs the hero.
+  // --- A pad, as the Gamepad API reports one: its left stick pushed right walks the hero.
   const fakePad = `(() => {
     const pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                   axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
