@@ -60,3 +60,23 @@ foreach(lang C CXX)
   set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
   set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 endforeach()
+
+# The standard headers most files include, compiled once per target instead of once per file: the
+# browser build's compile time is mostly libc++'s headers parsed again for each of ~400 files.
+# (The desktop build does without, so a missing include still shows there.)
+function(qv_web_precompile dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    get_target_property(sources ${t} SOURCES)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" AND sources MATCHES "\\.cpp")
+      target_precompile_headers(${t} PRIVATE <algorithm> <functional> <memory> <string> <string_view>
+                                <unordered_map> <vector> <map> <optional> <cmath>)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(d ${subdirs})
+    qv_web_precompile("${d}")
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL qv_web_precompile "${CMAKE_SOURCE_DIR}")

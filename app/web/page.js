@@ -24,7 +24,8 @@
   // old one before the frame ends), so a sync started between frames copies a state the game
   // left complete; IDBFS writes every changed file in one IndexedDB transaction, so the stored
   // copy moves from one such state to the next, never half-way.
-  let syncing = false, again = false, lastSeen = '';
+  let syncing = false, again = false, lastSeen = '', storageLost = false;
+  const kReadAttempts = 10;  // 500 ms apart
   function storedState() {
     const parts = [];
     (function walk(dir) {
@@ -37,6 +38,7 @@
     return parts.sort().join('|');
   }
   function persist() {
+    if (storageLost) return;
     if (syncing) { again = true; return; }
     const state = storedState();
     if (state === lastSeen) return;
@@ -62,11 +64,21 @@
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       Module.addRunDependency('stored data');
-      FS.syncfs(true, (err) => {
-        if (err) console.error('[error] could not read the save data from the browser: ' + err);
-        lastSeen = storedState();
-        Module.removeRunDependency('stored data');
-      });
+      // The browser's storage can be busy for a moment (a browser restarted after a crash still
+      // closing its old database): the read is tried again. If it never succeeds, nothing is
+      // written this session, so the player's stored progress is not replaced by a fresh start.
+      (function read(attempt) {
+        FS.syncfs(true, (err) => {
+          if (err && attempt < kReadAttempts) { setTimeout(() => read(attempt + 1), 500); return; }
+          if (err) {
+            storageLost = true;
+            console.error('[error] could not read the save data from the browser (' + err +
+                          '); this session\'s progress will not be stored');
+          }
+          lastSeen = storedState();
+          Module.removeRunDependency('stored data');
+        });
+      })(1);
     }],
     postRun: [() => {
       Module.setStatus('');

@@ -4,115 +4,20 @@
 // the preferences kept in the browser's storage.
 //   node tests/web/page_test.mjs PAGE_DIR [--keep DIR]
 // Exit 0 when every check passed, 1 on a failed check, 77 when there is no Chromium to run.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
 import { decodePng } from './Png.mjs';
+import { evaluate, launch, screenshot, serve, setUp, sleep, waitFor } from './Browser.mjs';
 
-const pageDir = path.resolve(process.argv[2] || 'build/web/page');
-const keepAt = process.argv.indexOf('--keep');
-const outDir = keepAt > 0 ? path.resolve(process.argv[keepAt + 1]) : fs.mkdtempSync(path.join(os.tmpdir(), 'qv-web-'));
-fs.mkdirSync(outDir, { recursive: true });
+const t = setUp('web page test');
+const { check, outDir } = t;
 const kWidth = 1280, kHeight = 720;
 const kRunLimit = 600e3;  // ms of wall time for the bot's whole run in a software renderer
+const server = await serve(t.pageDir);
+const origin = server.origin;
+const browser = launch(t.chromium, { width: kWidth, height: kHeight, audioWithoutGesture: true });
+const openPage = (url) => browser.open(url);
 
-const chromium = ['/usr/bin/chromium-headless-shell', '/usr/lib/chromium/chromium-headless-shell'].find((p) => fs.existsSync(p));
-if (!chromium) {
-  console.log('web page test: skipped, no chromium-headless-shell installed (scripts/bootstrap installs it)');
-  process.exit(77);
-}
-if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
-  console.log(`web page test: FAILED, no page in ${pageDir} (build it with scripts/web)`);
-  process.exit(1);
-}
-
-let failures = 0;
-function check(ok, what, detail = '') {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${!ok && detail ? ': ' + detail : ''}`);
-  if (!ok) ++failures;
-}
-
-// Static files from the page folder only, on 127.0.0.1.
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.resolve(pageDir, '.' + (rel === '/' ? '/index.html' : rel));
-  if (!file.startsWith(pageDir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-// Chromium speaks the DevTools protocol over fds 3 (in) and 4 (out), NUL-terminated JSON.
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'qv-chromium-'));
-const browser = spawn(chromium, [
-  '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check', `--user-data-dir=${profile}`,
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', `--window-size=${kWidth},${kHeight}`,
-  '--autoplay-policy=no-user-gesture-required', ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
-  'about:blank',
-], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
-let browserErr = '';
-browser.stderr.on('data', (d) => { browserErr += d; });
-const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
-let nextId = 1, pending = new Map(), listeners = [], buffered = '';
-fromBrowser.on('data', (chunk) => {
-  buffered += chunk.toString('utf8');
-  for (let end; (end = buffered.indexOf('\0')) >= 0;) {
-    const msg = JSON.parse(buffered.slice(0, end));
-    buffered = buffered.slice(end + 1);
-    if (msg.id && pending.has(msg.id)) {
-      const { ok, fail } = pending.get(msg.id);
-      pending.delete(msg.id);
-      msg.error ? fail(new Error(JSON.stringify(msg.error))) : ok(msg.result);
-    } else for (const l of listeners) l(msg);
-  }
-});
-function send(method, params = {}, sessionId) {
-  const id = nextId++;
-  toBrowser.write(JSON.stringify({ id, method, params, ...(sessionId ? { sessionId } : {}) }) + '\0');
-  return new Promise((ok, fail) => pending.set(id, { ok, fail }));
-}
-
-// One tab; its console lines collected in order.
-async function openPage(url) {
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
-  const page = { sessionId, targetId, lines: [], send: (m, p) => send(m, p, sessionId) };
-  listeners.push((msg) => {
-    if (msg.sessionId !== sessionId) return;
-    if (msg.method === 'Runtime.consoleAPICalled')
-      page.lines.push(msg.params.args.map((a) => a.value ?? a.description ?? '').join(' '));
-    if (msg.method === 'Runtime.exceptionThrown')
-      page.lines.push('[page exception] ' + (msg.params.exceptionDetails.exception?.description || msg.params.exceptionDetails.text));
-  });
-  await page.send('Runtime.enable');
-  await page.send('Page.enable');
-  await page.send('Emulation.setDeviceMetricsOverride', { width: kWidth, height: kHeight, deviceScaleFactor: 1, mobile: false });
-  await page.send('Page.navigate', { url });
-  return page;
-}
-async function waitFor(page, test, ms) {
-  const until = Date.now() + ms;
-  while (Date.now() < until) {
-    const hit = page.lines.find(test);
-    if (hit) return hit;
-    if (page.lines.some((l) => l.startsWith('[page exception]'))) return null;
-    await new Promise((r) => setTimeout(r, 250));
-  }
-  return null;
-}
-async function evaluate(page, expression) {
-  const r = await page.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
-  return r.result.value;
-}
-
-const started = Date.now();
 let exitCode = 1;
 try {
   // Level 0 as it opens: the city, the hero and the HUD on the page's canvas.
@@ -120,12 +25,11 @@ try {
   const opened = await waitFor(view, (l) => l.includes('[info] startinggggggg0'), 180e3);
   fs.writeFileSync(path.join(outDir, 'level0-console.txt'), view.lines.join('\n') + '\n');
   check(opened !== null, 'level 0 opened on the page', opened === null ? `console in ${outDir}/level0-console.txt` : '');
-  await new Promise((r) => setTimeout(r, 6000));  // the scene's cover and the HUD's fade-in are over
-  const shot = await view.send('Page.captureScreenshot', { format: 'png' });
-  const png = Buffer.from(shot.data, 'base64');
+  await sleep(6000);  // the scene's cover and the HUD's fade-in are over
+  const png = await screenshot(view);
   fs.writeFileSync(path.join(outDir, 'level0.png'), png);
   checkPicture(decodePng(png));
-  await send('Target.closeTarget', { targetId: view.targetId });
+  await view.close();
 
   // The bot plays level 0 from the level selection through its complete panel.
   const page = await openPage(`${origin}/?autoplay=1&seed=5`);
@@ -144,7 +48,7 @@ try {
 
   // The stored preferences (prefs.db, with the reward credited) come back after a reload. The
   // page stores what changed after each frame; a moment passes for IndexedDB to commit it.
-  await new Promise((r) => setTimeout(r, 1500));
+  await sleep(1500);
   page.lines.length = 0;  // only the reloaded page's lines from here
   await page.send('Page.navigate', { url: `${origin}/?scene=LevelSelect` });
   const again = await waitFor(page, (l) => l.includes('[info] Unlocked Level'), 120e3);
@@ -153,17 +57,12 @@ try {
   check(again !== null, 'the reloaded page started again', again === null ? 'no level selection line' : '');
   check(stored && stored.size > 0 && stored.cash, 'the preferences came back from the browser\'s storage', JSON.stringify(stored));
   check(again !== null && /Unlocked Level : [1-9]/.test(again), 'the completed level unlocked the next one, kept across the reload', again || '');
-  exitCode = failures ? 1 : 0;
 } catch (e) {
-  check(false, 'the browser session', `${e.stack}\n${browserErr.slice(-2000)}`);
+  check(false, 'the browser session', `${e.stack}\n${browser.err.slice(-2000)}`);
 } finally {
-  browser.kill();
-  await new Promise((r) => (browser.exitCode !== null ? r() : browser.once('exit', r)));
+  await browser.close();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
-  console.log(`web page test: ${failures ? failures + ' failed' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(0)} s` +
-              (failures || keepAt > 0 ? `; console and screenshot in ${outDir}` : ''));
-  if (!failures && keepAt < 0) fs.rmSync(outDir, { recursive: true, force: true });
+  exitCode = t.finish();
   process.exit(exitCode);
 }
 
