@@ -41,6 +41,9 @@ public:
     void Attack();  // one attack step
     void ResetAttack() { alreadyAttacked = false; }
     std::string MissingSetUp() const;
+
+protected:
+    RangedAttack() = default;  // a base only: content places AttackPlayer or BossShooting
 };
 
 }  // namespace game
