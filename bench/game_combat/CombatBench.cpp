@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "bench/common/HeroArena.h"
 #include "bench/common/Interleaved.h"
 #include "engine/animation/AnimationModule.h"
 #include "engine/animation/Animator.h"
@@ -87,21 +88,7 @@ struct World {
     GameObject* hero = nullptr;
 
     explicit World(bool fight) : fight_(fight) {
-        Log::SetStdout(false);
-        RegisterGameTypes();
-        Content::SetRoot(std::string(QV_SOURCE_DIR) + "/content");
-        InstallPhysics(engine);
-        InstallAnimation(engine);
-        InstallNavigation(engine);
-        NavGeometry floor;
-        floor.AppendQuad({-40, 0, -40}, {40, 0, 40});
-        NavMesh::Bake(floor, NavMeshBuildSettings{});
-        GameObject* ground = engine.CreateGameObject("Ground");
-        ground->transform()->setPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->size = {80, 1, 80};
-        const Vec3 heroAt{0, 0, 0};
-        hero = Content::InstantiatePrefab("hero", &heroAt);
-        hero->GetComponent<ControllerInputManager>()->setEnabled(false);
+        hero = bench::MakeHeroArena(engine);
         engine.CreateGameObject("Managers")->AddComponent<GameManager>()->Player = Ref<Animator>(hero->GetComponent<Animator>());
         shot = ShotTemplate(engine);
         if (fight) {
