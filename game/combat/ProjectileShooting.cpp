@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/GameModule.h"
+#include "game/combat/GunSights.h"
 #include "game/presentation/CameraManager.h"
 
 namespace game {
@@ -21,7 +22,6 @@ namespace game {
 using namespace engine;
 
 namespace {
-constexpr float kMissDistance = 75.0f;  // metres along the muzzle ray when it hits nothing
 constexpr float kBulletLife = 5.0f;     // seconds before a bullet returns to the pool
 }  // namespace
 
@@ -49,10 +49,7 @@ void ProjectileShooting::Update() {
     if (ui::Text* label = ammunitionDisplay.get()) label->text = AmmunitionText();
 }
 
-std::string ProjectileShooting::AmmunitionText() const {
-    if (bulletsPerTap <= 0) return "0 / 0";  // no bursts to count
-    return std::to_string(bulletsLeft / bulletsPerTap) + " / " + std::to_string(magazineSize / bulletsPerTap);
-}
+std::string ProjectileShooting::AmmunitionText() const { return game::AmmunitionText(bulletsLeft, magazineSize, bulletsPerTap); }
 
 void ProjectileShooting::Reload() {
     reloading = true;
@@ -74,10 +71,7 @@ void ProjectileShooting::Shoot() {
     Transform* muzzle = attackPoint.get();
     if (!muzzle) return;  // reported at load
     const Vec3 from = muzzle->position();
-    const Vec3 forward = transform()->forward();
-    RaycastHit hit;
-    const Vec3 aim = Physics::Raycast(from, forward, hit, Physics::kInfinity, Physics::kAllLayers, QueryTriggerInteraction::Ignore) ? hit.point
-                                                                                                  : from + forward * kMissDistance;
+    const Vec3 aim = GunAimPoint(from, transform()->forward());
     const float x = Random::Range(-spread, spread);
     const float y = Random::Range(-spread, spread);
     Vec3 direction = aim - from + Vec3(x, y, 0);
@@ -87,6 +81,7 @@ void ProjectileShooting::Shoot() {
     shot->transform()->setForward(math::SafeNormalize(direction));
     if (Camera* cam = m_cam.get()) {
         const Vec3 eye = cam->transform()->position();
+        RaycastHit hit;
         if (Physics::Raycast(eye, cam->transform()->forward(), hit, Physics::kInfinity, Mask, QueryTriggerInteraction::Ignore))
             direction = math::SafeNormalize(hit.point - eye);
     }

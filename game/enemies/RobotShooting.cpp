@@ -8,10 +8,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistrar.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/GameModule.h"
+#include "game/combat/GunSights.h"
 #include "game/enemies/EnemyAim.h"
 
 namespace game {
@@ -50,10 +50,7 @@ void RobotShooting::MyInput() {
     }
 }
 
-std::string RobotShooting::AmmunitionText() const {
-    if (bulletsPerTap <= 0) return "0 / 0";  // no bursts to count (reported at load)
-    return std::to_string(bulletsLeft / bulletsPerTap) + " / " + std::to_string(magazineSize / bulletsPerTap);
-}
+std::string RobotShooting::AmmunitionText() const { return game::AmmunitionText(bulletsLeft, magazineSize, bulletsPerTap); }
 
 void RobotShooting::Reload() {
     reloading = true;
@@ -71,11 +68,7 @@ void RobotShooting::ResetShot() {
 }
 
 Vec3 RobotShooting::AimPoint() const {
-    const Vec3 from = attackPoint ? attackPoint->position() : transform()->position();
-    const Vec3 forward = transform()->forward();
-    RaycastHit hit;
-    if (Physics::Raycast(from, forward, hit, Physics::kInfinity, Physics::kAllLayers, QueryTriggerInteraction::Ignore)) return hit.point;
-    return from + forward * kMissDistance;
+    return GunAimPoint(attackPoint ? attackPoint->position() : transform()->position(), transform()->forward());
 }
 
 void RobotShooting::Shoot() {

@@ -52,8 +52,6 @@ public:
     bool reloading = false;
     ProjectilePool pool;
 
-    static constexpr float kMissDistance = 75.0f;  // metres along the gun's ray when it hits nothing
-
     void Awake() override;
     void Update() override;
     void MyInput();
@@ -62,8 +60,7 @@ public:
     void Reload();
     void ReloadFinished();
     std::string AmmunitionText() const;  // "left / size", in bursts
-    // Where the gun's ray from the muzzle along its forward meets something (triggers aside), else
-    // kMissDistance along it.
+    // Where the gun's ray from the muzzle along its forward meets something (GunAimPoint).
     engine::Vec3 AimPoint() const;
     std::string MissingSetUp() const;
 };
